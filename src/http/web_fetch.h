@@ -1,0 +1,29 @@
+#pragma once
+// The one way the program talks to web sites.
+#include <optional>
+#include <string>
+
+namespace brisca {
+
+struct FetchOptions {
+  int method = 0;                      // 1 = POST, anything else = GET
+  std::string proxy;                   // "host:port" for plain-HTTP requests; empty = direct
+  std::string extraHeaders;            // caller's header lines, each ending CR LF
+  std::string postData;                // request body for POST
+  std::string cookies;                 // cookie text sent as the Cookie line
+  std::optional<int> timeoutSeconds;   // omitted = 60
+  std::string* responseHeaders = nullptr;  // raw header block of the final response
+  int decodeMode = 0;                  // 1 = UTF-8 -> GBK, 2 = Big5 -> simplified GBK, else raw
+  std::string* responseCookies = nullptr;  // "name=value;" pairs set by the response
+  std::optional<bool> followRedirects;     // omitted = true
+};
+
+// Blocking GET/POST of `url`. An address without "http://" or "https://" gets "http://" in
+// front, written back into `url`. Returns the body (decoded as asked), an empty text when no
+// request could be made, or the GBK time-out message after the time-out.
+std::string WebFetch(std::string& url, const FetchOptions& options = {});
+
+// The body returned on time-out (GBK).
+const std::string& FetchTimeoutMessage();
+
+}  // namespace brisca

@@ -1,0 +1,31 @@
+#pragma once
+// The program's one text search rule and the marker helpers built on it.
+// All texts are GBK bytes; positions are 1-based byte positions.
+#include <string>
+#include <string_view>
+
+namespace brisca {
+
+// First occurrence of `pattern` at or after `startPosition` (below 1 counts as 1), or -1.
+// A byte of 0x80 or more starts a two-byte character: a match may begin on its first byte,
+// never on its second. `ignoreCase` folds only A-Z. An empty pattern is found at position 1
+// of a non-empty range and nowhere in an empty one.
+int FindText(std::string_view text, std::string_view pattern, int startPosition = 1,
+             bool ignoreCase = false);
+
+// Every occurrence of `from` replaced by `to` in one left-to-right pass of FindText (exact case).
+// An empty `from` leaves the text as it is.
+std::string ReplaceText(std::string_view text, std::string_view from, std::string_view to);
+
+// Text between the first `leftMarker` at or after `startPosition` and the first `rightMarker`
+// after it; "#引号" in either marker stands for a double quote. Ignores case by default.
+std::string TextBetween(std::string_view text, std::string_view leftMarker,
+                        std::string_view rightMarker, int startPosition = 1,
+                        bool caseSensitive = false);
+
+// Text before the first `marker` at or after `startPosition`, counted from the start of
+// `text`. Exact by default.
+std::string TextLeftOf(std::string_view text, std::string_view marker, int startPosition = 1,
+                       bool ignoreCase = false);
+
+}  // namespace brisca
