@@ -1,0 +1,158 @@
+#include "text/text_search.h"
+
+#include <cstring>
+
+namespace brisca {
+
+namespace {
+
+constexpr std::size_t kNotFound = std::string_view::npos;
+
+// "#引号" in GBK: 引 = D2 FD, 号 = BA C5.
+constexpr std::string_view kQuotePlaceholder = "#\xD2\xFD\xBA\xC5";
+
+constexpr unsigned char Fold(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
+}
+constexpr bool IsLetter(unsigned char c) {
+  return Fold(c) >= 'a' && Fold(c) <= 'z';
+}
+
+// Whether `pos` starts a character when characters are stepped from `boundary` (a known
+// character start, at most `pos`). Only the run of high bytes just before `pos` decides it:
+// a byte below 0x80 always ends a character (alone or as a second byte), so the byte after
+// it starts one, and from there high bytes pair up. On return `boundary` is the first
+// character start at or after `pos`, so the total scanning over one search stays linear.
+bool StartsCharacter(const unsigned char* data, std::size_t pos, std::size_t& boundary) {
+  if (pos < boundary) return false;
+  std::size_t runStart = pos;
+  while (runStart > boundary && data[runStart - 1] >= 0x80) --runStart;
+  const bool starts = (pos - runStart) % 2 == 0;
+  boundary = starts ? pos : pos + 1;
+  return starts;
+}
+
+// Next position in [from, last] holding the pattern's first byte (either case of a letter
+// when folding), or kNotFound. Two memchr cursors keep the folded search at memchr speed.
+class FirstByteScanner {
+ public:
+  FirstByteScanner(const unsigned char* data, std::size_t last, unsigned char first,
+                   bool ignoreCase)
+      : data_(data), last_(last) {
+    const bool bothCases = ignoreCase && IsLetter(first);
+    bytes_[0] = bothCases ? Fold(first) : first;
+    bytes_[1] = bothCases ? static_cast<unsigned char>(Fold(first) - ('a' - 'A')) : first;
+    count_ = bothCases ? 2 : 1;
+  }
+
+  std::size_t Next(std::size_t from) {
+    std::size_t best = kNotFound;
+    for (int i = 0; i < count_; ++i) {
+      if (cursor_[i] == kNotFound) continue;  // no more of this byte
+      if (!valid_[i] || cursor_[i] < from) {
+        cursor_[i] = Scan(bytes_[i], from);
+        valid_[i] = true;
+      }
+      if (cursor_[i] < best) best = cursor_[i];
+    }
+    return best;
+  }
+
+ private:
+  std::size_t Scan(unsigned char byte, std::size_t from) const {
+    if (from > last_) return kNotFound;
+    const void* hit = std::memchr(data_ + from, byte, last_ - from + 1);
+    return hit ? static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - data_)
+               : kNotFound;
+  }
+
+  const unsigned char* data_;
+  std::size_t last_;
+  unsigned char bytes_[2] = {0, 0};
+  std::size_t cursor_[2] = {0, 0};
+  bool valid_[2] = {false, false};
+  int count_ = 1;
+};
+
+bool EqualsFolded(const unsigned char* a, const unsigned char* b, std::size_t length) {
+  for (std::size_t i = 0; i < length; ++i) {
+    if (Fold(a[i]) != Fold(b[i])) return false;
+  }
+  return true;
+}
+
+// The search rule on 0-based indices: the first match starting at a character start at or
+// after `from`, characters being stepped from `from`.
+std::size_t Search(std::string_view text, std::string_view pattern, std::size_t from,
+                   bool ignoreCase) {
+  if (from >= text.size()) return kNotFound;  // empty range: nothing, not even ""
+  if (pattern.empty()) return from;
+  if (pattern.size() > text.size() - from) return kNotFound;
+
+  const auto* data = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* pat = reinterpret_cast<const unsigned char*>(pattern.data());
+  const std::size_t tailLength = pattern.size() - 1;
+  const std::size_t last = text.size() - pattern.size();
+
+  FirstByteScanner scanner(data, last, pat[0], ignoreCase);
+  std::size_t boundary = from;
+  for (std::size_t pos = scanner.Next(from); pos != kNotFound; pos = scanner.Next(pos + 1)) {
+    if (!StartsCharacter(data, pos, boundary)) continue;
+    const bool tailMatches = ignoreCase ? EqualsFolded(data + pos + 1, pat + 1, tailLength)
+                                        : std::memcmp(data + pos + 1, pat + 1, tailLength) == 0;
+    if (tailMatches) return pos;
+  }
+  return kNotFound;
+}
+
+std::size_t StartIndex(int startPosition) {
+  return startPosition < 1 ? 0 : static_cast<std::size_t>(startPosition) - 1;
+}
+
+int ToPosition(std::size_t index) {
+  return index == kNotFound ? -1 : static_cast<int>(index + 1);
+}
+
+}  // namespace
+
+int FindText(std::string_view text, std::string_view pattern, int startPosition, bool ignoreCase) {
+  return ToPosition(Search(text, pattern, StartIndex(startPosition), ignoreCase));
+}
+
+std::string ReplaceText(std::string_view text, std::string_view from, std::string_view to) {
+  if (from.empty()) return std::string(text);
+  std::string result;
+  result.reserve(text.size());
+  std::size_t copied = 0;
+  for (std::size_t hit = Search(text, from, 0, false); hit != kNotFound;
+       hit = Search(text, from, copied, false)) {
+    result.append(text.substr(copied, hit - copied));
+    result.append(to);
+    copied = hit + from.size();
+  }
+  result.append(text.substr(copied));
+  return result;
+}
+
+std::string TextBetween(std::string_view text, std::string_view leftMarker,
+                        std::string_view rightMarker, int startPosition, bool caseSensitive) {
+  const std::string left = ReplaceText(leftMarker, kQuotePlaceholder, "\"");
+  const std::string right = ReplaceText(rightMarker, kQuotePlaceholder, "\"");
+  const bool ignoreCase = !caseSensitive;
+
+  const std::size_t leftAt = Search(text, left, StartIndex(startPosition), ignoreCase);
+  if (leftAt == kNotFound) return {};
+  const std::string_view rest = text.substr(leftAt + left.size());
+  const std::size_t rightAt = Search(rest, right, 0, ignoreCase);
+  if (rightAt == kNotFound) return {};
+  return std::string(rest.substr(0, rightAt));
+}
+
+std::string TextLeftOf(std::string_view text, std::string_view marker, int startPosition,
+                       bool ignoreCase) {
+  const std::size_t at = Search(text, marker, StartIndex(startPosition), ignoreCase);
+  if (at == kNotFound) return {};
+  return std::string(text.substr(0, at));
+}
+
+}  // namespace brisca
