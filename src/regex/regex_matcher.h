@@ -1,6 +1,15 @@
 #pragma once
 // The program's regular-expression class: ECMAScript-style patterns over GBK texts,
 // 1-based match and group numbers, and silent failure (empty texts and zero counts).
+//
+// Texts end at their first zero byte, like every text of the program. Matching works on
+// characters: "." takes one whole Chinese character and only a line feed ends a line. Letters
+// match regardless of case unless `caseSensitive`, non-ASCII letters included; \w, \d and \b
+// are ASCII-only, as in the scripting dialect.
+//
+// A matcher is not shared: one thread uses it at a time. It may be handed to another thread
+// (moved there) by its owner, which then stops using it. Matchers on different threads are
+// independent.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,26 +20,41 @@ class RegexMatcher {
  public:
   RegexMatcher();
   ~RegexMatcher();
+  // A moved-from matcher reads as one before its first Execute and can be used again.
   RegexMatcher(RegexMatcher&&) noexcept;
   RegexMatcher& operator=(RegexMatcher&&) noexcept;
   RegexMatcher(const RegexMatcher&) = delete;
   RegexMatcher& operator=(const RegexMatcher&) = delete;
 
   // Compiles `pattern` and finds its matches in `subject`. True when the pattern compiled
-  // (also when nothing matched).
+  // (also when nothing matched); false for a bad pattern or when the engine gave up, and then
+  // there are no matches. Each call discards the matches of the one before. `global` false
+  // keeps the first match only; after an empty match the search moves on one character.
   bool Execute(std::string_view pattern, std::string_view subject, bool caseSensitive = false,
                bool multiline = true, bool global = true);
+  // The pattern of the last Execute (also when it did not compile); empty before any.
   std::string PatternText() const;
+  // The subject of the last Execute with its matches replaced by `replacement`, whose
+  // references follow the ECMAScript rules: $1..$99 (a two-digit number only when that group
+  // exists), $&, $`, $', $$; a group that took no part inserts nothing. Empty before any
+  // Execute and after a failed one.
   std::string ReplaceMatches(std::string_view replacement) const;
   int MatchCount() const;
+  // Texts of a match (numbered from 1) and of its groups (numbered from 1). A number out of
+  // range gives an empty text and leaves `position` as it was; a group that took no part gives
+  // an empty text.
   // `position`, when given, receives the match's 0-based byte offset in the subject (-2 when
   // the text could not be found again from the match's character index).
   std::string MatchText(int matchIndex, int* position = nullptr) const;
   std::string SubMatch(int matchIndex, int subMatchIndex, int* position = nullptr) const;
+  // Number of capture groups of the first match; 0 when there is none.
   int SubMatchCount() const;
 
  private:
   struct State;
+  // Group 0 is the whole match.
+  std::string GroupText(int matchIndex, int group, int* position) const;
+
   std::unique_ptr<State> state_;
 };
 

@@ -1,0 +1,47 @@
+#pragma once
+// The matches of one Execute, kept as byte offsets into the UTF-8 subject so that reading a
+// match or a group later costs no matching.
+#include <cstddef>
+#include <limits>
+#include <span>
+#include <vector>
+
+namespace brisca::regex {
+
+// Offset of both ends of a group that took no part in a match.
+inline constexpr std::size_t kUnsetOffset = std::numeric_limits<std::size_t>::max();
+
+class MatchList {
+ public:
+  void Clear(std::size_t groupCount);
+  // `offsets` holds begin/end pairs for the whole match and then each group in order.
+  void Add(std::span<const std::size_t> offsets, int firstIndex);
+
+  std::size_t Count() const { return firstIndex_.size(); }
+  std::size_t GroupCount() const { return groupCount_; }
+  // Begin/end pairs of match `match` (0-based): the whole match, then the groups.
+  std::span<const std::size_t> Offsets(std::size_t match) const;
+  // 0-based index of the match's first character, counted in UTF-16 units as the scripting
+  // engine counts.
+  int FirstIndex(std::size_t match) const { return firstIndex_[match]; }
+
+ private:
+  std::size_t groupCount_ = 0;
+  std::vector<std::size_t> offsets_;
+  std::vector<int> firstIndex_;
+};
+
+// Turns increasing byte offsets of a UTF-8 text into UTF-16 indices in one forward pass.
+class Utf16IndexCounter {
+ public:
+  explicit Utf16IndexCounter(std::span<const char> utf8) : utf8_(utf8) {}
+  // `offset` must not be smaller than at the previous call.
+  int IndexAt(std::size_t offset);
+
+ private:
+  std::span<const char> utf8_;
+  std::size_t offset_ = 0;
+  long long index_ = 0;
+};
+
+}  // namespace brisca::regex

@@ -1,0 +1,120 @@
+#include "regex/pattern_engine.h"
+
+namespace brisca::regex {
+namespace {
+
+static_assert(PCRE2_UNSET == kUnsetOffset);
+
+// The scripting dialect (ECMAScript): \uXXXX escapes, back references to groups that took no
+// part match the empty text, "[]" matches nothing and "[^]" any character, "$" without
+// multiline only at the very end. \w, \d and \b stay ASCII (no UCP), while UTF mode makes
+// caseless matching fold non-ASCII letters too. \C could split a character and is refused.
+constexpr uint32_t kDialectOptions = PCRE2_UTF | PCRE2_ALT_BSUX | PCRE2_MATCH_UNSET_BACKREF |
+                                     PCRE2_ALLOW_EMPTY_CLASS | PCRE2_DOLLAR_ENDONLY |
+                                     PCRE2_NEVER_BACKSLASH_C;
+
+// The JIT stack grows on demand up to this size; deeper patterns fall back to the interpreter,
+// whose frames live on the heap.
+constexpr PCRE2_SIZE kJitStackStart = 32 * 1024;
+constexpr PCRE2_SIZE kJitStackMax = 1024 * 1024;
+
+bool JitAvailable() {
+  uint32_t jit = 0;
+  return pcre2_config(PCRE2_CONFIG_JIT, &jit) >= 0 && jit != 0;
+}
+
+std::size_t NextCharacter(std::string_view text, std::size_t at) {
+  ++at;
+  while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
+  return at;
+}
+
+}  // namespace
+
+bool PatternEngine::EnsureContexts() {
+  if (!compileContext_) {
+    compileContext_.reset(pcre2_compile_context_create(nullptr));
+    // Only a line feed ends a line: "." stops at it, and "^"/"$" meet it in multiline mode.
+    if (compileContext_) pcre2_set_newline(compileContext_.get(), PCRE2_NEWLINE_LF);
+  }
+  if (!matchContext_) {
+    matchContext_.reset(pcre2_match_context_create(nullptr));
+    if (matchContext_ && JitAvailable()) {
+      jitStack_.reset(pcre2_jit_stack_create(kJitStackStart, kJitStackMax, nullptr));
+      if (jitStack_) pcre2_jit_stack_assign(matchContext_.get(), nullptr, jitStack_.get());
+    }
+  }
+  return compileContext_ && matchContext_;
+}
+
+bool PatternEngine::Compile(std::string_view patternUtf8, bool caseSensitive, bool multiline) {
+  uint32_t options = kDialectOptions;
+  if (!caseSensitive) options |= PCRE2_CASELESS;
+  if (multiline) options |= PCRE2_MULTILINE;
+  if (code_ && options == codeOptions_ && patternUtf8 == codePattern_) return true;
+
+  code_.reset();
+  matchData_.reset();
+  if (!EnsureContexts()) return false;
+  int error = 0;
+  PCRE2_SIZE errorOffset = 0;
+  pcre2::Code code(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(patternUtf8.data()),
+                                 patternUtf8.size(), options, &error, &errorOffset,
+                                 compileContext_.get()));
+  if (!code) return false;
+  // Without JIT (unsupported machine, no executable memory) pcre2_match interprets instead.
+  pcre2_jit_compile(code.get(), PCRE2_JIT_COMPLETE);
+  pcre2::MatchData matchData(pcre2_match_data_create_from_pattern(code.get(), nullptr));
+  if (!matchData) return false;
+  code_ = std::move(code);
+  matchData_ = std::move(matchData);
+  codePattern_.assign(patternUtf8);
+  codeOptions_ = options;
+  return true;
+}
+
+int PatternEngine::MatchAt(std::string_view subject, std::size_t start, uint32_t options) {
+  const auto* text = reinterpret_cast<PCRE2_SPTR>(subject.data());
+  int rc = pcre2_match(code_.get(), text, subject.size(), start, options, matchData_.get(),
+                       matchContext_.get());
+  if (rc == PCRE2_ERROR_JIT_STACKLIMIT) {
+    rc = pcre2_match(code_.get(), text, subject.size(), start, options | PCRE2_NO_JIT,
+                     matchData_.get(), matchContext_.get());
+  }
+  return rc;
+}
+
+bool PatternEngine::FindAll(std::string_view subjectUtf8, bool global, MatchList& matches) {
+  uint32_t groupCount = 0;
+  if (code_) pcre2_pattern_info(code_.get(), PCRE2_INFO_CAPTURECOUNT, &groupCount);
+  matches.Clear(groupCount);
+  if (!code_) return false;
+
+  const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(matchData_.get());
+  const std::span<const std::size_t> offsets(ovector, 2 * (std::size_t{groupCount} + 1));
+  Utf16IndexCounter indexCounter(subjectUtf8);
+  // The first call validates the whole subject as UTF-8; checking it again on every later
+  // call would make a global match over a long page quadratic.
+  uint32_t checkOption = 0;
+  std::size_t start = 0;
+  for (;;) {
+    const int rc = MatchAt(subjectUtf8, start, checkOption);
+    if (rc == PCRE2_ERROR_NOMATCH) return true;
+    if (rc < 0) {
+      matches.Clear(groupCount);
+      return false;
+    }
+    checkOption = PCRE2_NO_UTF_CHECK;
+    matches.Add(offsets, indexCounter.IndexAt(ovector[0]));
+    if (!global) return true;
+    if (ovector[1] > ovector[0]) {
+      start = ovector[1];
+    } else {
+      // As in the scripting engine, an empty match moves the search on by one character.
+      if (ovector[1] >= subjectUtf8.size()) return true;
+      start = NextCharacter(subjectUtf8, ovector[1]);
+    }
+  }
+}
+
+}  // namespace brisca::regex
