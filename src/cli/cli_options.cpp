@@ -1,0 +1,160 @@
+#include "cli/cli_options.h"
+
+#include <array>
+
+namespace brisca::cli {
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "Usage: brisca-cli [--source web|share|bt1|bt2] [--site SITE] [--encoding utf-8|gbk]\n"
+    "                  [--format tsv|json] [--export-all DIR] [--export-each DIR] KEYWORD\n"
+    "       brisca-cli --help | --version\n"
+    "\n"
+    "Searches one source for KEYWORD and prints one line per result as it arrives:\n"
+    "number<TAB>title<TAB>address, or one JSON object per line with --format json.\n"
+    "\n"
+    "  --source web     搜索引擎1: a web search restricted to the cloud-drive site (default)\n"
+    "  --source share   搜索引擎2: a share-search site, resolved to cloud-disk share links\n"
+    "  --source bt1     BT种子1: torrent index A, magnet links from the detail pages\n"
+    "  --source bt2     BT种子2: torrent index B, magnet links from the result pages\n"
+    "  --site SITE      the cloud-drive site for --source web: a caption such as 百度网盘\n"
+    "                   or a bare host such as pan.baidu.com (default pan.baidu.com)\n"
+    "  --encoding ENC   encoding of KEYWORD, SITE and everything printed: utf-8 (default)\n"
+    "                   or gbk\n"
+    "  --format FMT     tsv (default) or json\n"
+    "  --export-all DIR after the search, write all results into one file in DIR\n"
+    "  --export-each DIR after the search, write one file per result into DIR\n"
+    "  --help           print this text\n"
+    "  --version        print the version\n"
+    "\n"
+    "Progress and the final summary go to standard error. Exit status: 0 results found,\n"
+    "1 no results, 2 bad command line or no keyword, 3 export failed, 130 stopped by a\n"
+    "second interrupt (the first one stops the search after its current page).\n";
+
+bool ParseSource(std::string_view text, Source& source) {
+  static constexpr std::array<std::pair<std::string_view, Source>, 4> kSources{{
+      {"web", Source::Web},
+      {"share", Source::Share},
+      {"bt1", Source::TorrentA},
+      {"bt2", Source::TorrentB},
+  }};
+  for (const auto& [name, value] : kSources) {
+    if (text == name) {
+      source = value;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ParseEncoding(std::string_view text, OutputEncoding& encoding) {
+  if (text == "utf-8" || text == "utf8" || text == "UTF-8") {
+    encoding = OutputEncoding::Utf8;
+    return true;
+  }
+  if (text == "gbk" || text == "GBK") {
+    encoding = OutputEncoding::Gbk;
+    return true;
+  }
+  return false;
+}
+
+bool ParseFormat(std::string_view text, RowFormat& format) {
+  if (text == "tsv") {
+    format = RowFormat::Tsv;
+    return true;
+  }
+  if (text == "json") {
+    format = RowFormat::Json;
+    return true;
+  }
+  return false;
+}
+
+ParsedOptions Refuse(ParsedOptions parsed, std::string why) {
+  parsed.error = std::move(why);
+  return parsed;
+}
+
+}  // namespace
+
+ParsedOptions ParseOptions(std::span<const std::string> args) {
+  ParsedOptions parsed;
+  Options& options = parsed.options;
+  std::optional<std::string> source, encoding, format, site, exportAll, exportEach;
+  struct Named {
+    std::string_view name;
+    std::optional<std::string>* value;
+  };
+  const std::array<Named, 6> valueOptions{{
+      {"--source", &source},
+      {"--site", &site},
+      {"--encoding", &encoding},
+      {"--format", &format},
+      {"--export-all", &exportAll},
+      {"--export-each", &exportEach},
+  }};
+
+  bool optionsEnded = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const bool looksLikeOption = !optionsEnded && arg.size() > 1 && arg[0] == '-';
+    if (!looksLikeOption) {
+      if (options.keyword) return Refuse(std::move(parsed), "more than one KEYWORD given");
+      options.keyword = arg;
+      continue;
+    }
+    if (arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+      continue;
+    }
+    if (arg == "--version") {
+      options.version = true;
+      continue;
+    }
+    const size_t equals = arg.find('=');
+    const std::string_view name = std::string_view(arg).substr(0, equals);
+    const Named* named = nullptr;
+    for (const Named& candidate : valueOptions) {
+      if (candidate.name == name) named = &candidate;
+    }
+    if (named == nullptr) return Refuse(std::move(parsed), "unknown option " + std::string(name));
+    if (equals != std::string::npos) {
+      *named->value = arg.substr(equals + 1);
+    } else if (i + 1 < args.size()) {
+      *named->value = args[++i];
+    } else {
+      return Refuse(std::move(parsed), "option " + std::string(name) + " needs a value");
+    }
+  }
+
+  if (source && !ParseSource(*source, options.source)) {
+    return Refuse(std::move(parsed), "unknown source " + *source);
+  }
+  if (encoding && !ParseEncoding(*encoding, options.encoding)) {
+    return Refuse(std::move(parsed), "unknown encoding " + *encoding);
+  }
+  if (format && !ParseFormat(*format, options.format)) {
+    return Refuse(std::move(parsed), "unknown format " + *format);
+  }
+  if (exportAll && exportAll->empty())
+    return Refuse(std::move(parsed), "--export-all needs a folder");
+  if (exportEach && exportEach->empty()) {
+    return Refuse(std::move(parsed), "--export-each needs a folder");
+  }
+  if (site) options.site = *site;
+  options.exportAllDir = exportAll;
+  options.exportEachDir = exportEach;
+  return parsed;
+}
+
+std::string_view UsageText() {
+  return kUsage;
+}
+
+}  // namespace brisca::cli

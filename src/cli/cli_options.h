@@ -1,0 +1,42 @@
+#pragma once
+// The command line of brisca-cli: what it accepts and the usage text that describes it.
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace brisca::cli {
+
+enum class Source { Web, Share, TorrentA, TorrentB };
+enum class OutputEncoding { Utf8, Gbk };
+enum class RowFormat { Tsv, Json };
+
+struct Options {
+  Source source = Source::Web;
+  // --site as typed (in the output encoding); empty means the default site.
+  std::string site;
+  OutputEncoding encoding = OutputEncoding::Utf8;
+  RowFormat format = RowFormat::Tsv;
+  std::optional<std::string> exportAllDir;
+  std::optional<std::string> exportEachDir;
+  // KEYWORD as typed (in the output encoding); nullopt when none was given.
+  std::optional<std::string> keyword;
+  bool help = false;
+  bool version = false;
+};
+
+struct ParsedOptions {
+  Options options;
+  // Why the command line was refused (UTF-8, for the user); empty when it was accepted.
+  std::string error;
+  bool ok() const { return error.empty(); }
+};
+
+// `args` are the arguments after the program name. Accepts "--name value" and "--name=value";
+// "--" ends the options. A repeated option keeps its last value.
+ParsedOptions ParseOptions(std::span<const std::string> args);
+
+// The usage text (UTF-8), ending with a line end.
+std::string_view UsageText();
+
+}  // namespace brisca::cli

@@ -1,0 +1,146 @@
+#include "cli/cli_run.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "cli/cli_export.h"
+#include "cli/output_text.h"
+#include "cli/row_printer.h"
+#include "cli/terminal_surface.h"
+#include "providers/host_table.h"
+#include "providers/providers.h"
+#include "text/gbk.h"
+
+#ifndef BRISCA_VERSION
+#define BRISCA_VERSION "unknown"
+#endif
+
+namespace brisca::cli {
+
+namespace {
+
+// The search box's hint text counts as no keyword, as in the window.
+constexpr std::string_view kSearchBoxPlaceholder = "(可搜索网盘资源,也可搜索BT种子,记得勾选右边)";
+constexpr std::string_view kNoKeywordText = "请输入相应要搜索的关键字！";
+
+// The site goes into the search query as it stands, so only host-name characters pass.
+bool IsBareHost(std::string_view text) {
+  if (text.empty() || text.size() > 253 || text.front() == '.' || text.front() == '-') return false;
+  return std::all_of(text.begin(), text.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+           c == '-' || c == '_';
+  });
+}
+
+// --site as a host: a caption of the site table, or a bare host; nullopt when it is neither.
+std::optional<std::string> SiteHost(const Options& options) {
+  const auto& table = SiteTable();
+  if (options.site.empty()) return std::string(table.front().host);
+  const std::string site = InputToGbk(options.site, options.encoding);
+  for (const SiteEntry& entry : table) {
+    if (Gbk(entry.captionUtf8) == site) return std::string(entry.host);
+  }
+  if (IsBareHost(options.site)) return options.site;
+  return std::nullopt;
+}
+
+std::string OneLine(std::string text) {
+  std::replace_if(
+      text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+  return text;
+}
+
+int RefuseCommandLine(const ConsoleStreams& streams, OutputEncoding encoding,
+                      std::string_view why) {
+  // `why` is ASCII around what the user typed, which is in the output encoding already.
+  streams.err << "brisca-cli: " << why << '\n' << LiteralToOutput(UsageText(), encoding);
+  streams.err.flush();
+  return kExitUsage;
+}
+
+}  // namespace
+
+SourceRoutine RoutineFor(Source source) {
+  switch (source) {
+    case Source::Web:
+      return WebSearchProvider;
+    case Source::Share:
+      return ShareSearchProvider;
+    case Source::TorrentA:
+      return TorrentProviderA;
+    case Source::TorrentB:
+      return TorrentProviderB;
+  }
+  return WebSearchProvider;
+}
+
+int RunBriscaCli(std::span<const std::string> args, const ConsoleStreams& streams,
+                 std::atomic<int>& stopFlag) {
+  return RunBriscaCli(args, streams, stopFlag, nullptr);
+}
+
+int RunBriscaCli(std::span<const std::string> args, const ConsoleStreams& streams,
+                 std::atomic<int>& stopFlag, const SourceRoutine& routine) {
+  const ParsedOptions parsed = ParseOptions(args);
+  const Options& options = parsed.options;
+  const OutputEncoding encoding = options.encoding;
+  if (!parsed.ok()) return RefuseCommandLine(streams, encoding, parsed.error);
+  if (options.help) {
+    streams.out << LiteralToOutput(UsageText(), encoding);
+    streams.out.flush();
+    return kExitFound;
+  }
+  if (options.version) {
+    streams.out << "brisca-cli " BRISCA_VERSION "\n";
+    streams.out.flush();
+    return kExitFound;
+  }
+
+  const std::string keyword = InputToGbk(options.keyword.value_or(""), encoding);
+  if (keyword.empty() || keyword == Gbk(kSearchBoxPlaceholder)) {
+    streams.err << LiteralToOutput(kNoKeywordText, encoding) << '\n';
+    if (!options.keyword) streams.err << LiteralToOutput(UsageText(), encoding);
+    streams.err.flush();
+    return kExitUsage;
+  }
+  const std::optional<std::string> site = SiteHost(options);
+  if (!site) {
+    return RefuseCommandLine(streams, encoding,
+                             "--site is neither a site caption nor a host: " + options.site);
+  }
+
+  Console console(streams, encoding);
+  TerminalSurface surface(keyword, *site, stopFlag, console, encoding);
+  std::vector<ResultRow> rows;
+  {
+    RowPrinter printer(surface.Results(), console, encoding, options.format);
+    (routine ? routine : RoutineFor(options.source))(surface);
+    printer.Finish();
+    rows = surface.Results().Snapshot();
+  }
+  console.EndProgress();
+
+  if (rows.empty()) {
+    if (const auto failure = surface.FailureMessage()) {
+      for (const std::string& line : SplitLines(*failure))
+        console.PrintError(ToOutput(line, encoding));
+    }
+  }
+  bool exportFailed = false;
+  if (options.exportAllDir) {
+    exportFailed |=
+        !ExportForCli(rows, *options.exportAllDir, ExportLayout::OneFile, console, encoding);
+  }
+  if (options.exportEachDir) {
+    exportFailed |=
+        !ExportForCli(rows, *options.exportEachDir, ExportLayout::FilePerRow, console, encoding);
+  }
+  // The summary comes last, alone on its line, so scripts can take the last line of stderr.
+  const std::string status = OneLine(surface.StatusText());
+  if (!status.empty()) console.PrintError(ToOutput(status, encoding));
+
+  if (exportFailed) return kExitExportFailed;
+  return rows.empty() ? kExitNoRows : kExitFound;
+}
+
+}  // namespace brisca::cli

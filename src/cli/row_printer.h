@@ -1,0 +1,34 @@
+#pragma once
+// Prints each row of the result list once it is complete: a source fills a row's cells after
+// appending it, so a row is printed when the next one is appended, and the last one when the
+// run has ended.
+#include <mutex>
+
+#include "app/result_list.h"
+#include "cli/console.h"
+
+namespace brisca::cli {
+
+class RowPrinter {
+ public:
+  RowPrinter(ResultList& list, Console& console, OutputEncoding encoding, RowFormat format);
+  ~RowPrinter();
+  RowPrinter(const RowPrinter&) = delete;
+  RowPrinter& operator=(const RowPrinter&) = delete;
+
+  // The run has ended: print what is left.
+  void Finish();
+
+ private:
+  void OnChange(const ResultListChange& change);
+  void PrintUpToLocked(int endRow);  // prints the rows before `endRow` not printed yet
+
+  ResultList& list_;
+  Console& console_;
+  const OutputEncoding encoding_;
+  const RowFormat format_;
+  std::mutex mutex_;
+  int nextRow_ = 0;
+};
+
+}  // namespace brisca::cli
