@@ -4,8 +4,12 @@
 
 namespace brisca::gui {
 
-QString FromGbk(std::string_view gbk) { return QString::fromStdString(Utf8(gbk)); }
+QString FromGbk(std::string_view gbk) {
+  return QString::fromStdString(Utf8(gbk));
+}
 
-std::string ToGbk(const QString& text) { return Gbk(text.toStdString()); }
+std::string ToGbk(const QString& text) {
+  return Gbk(text.toStdString());
+}
 
 }  // namespace brisca::gui

@@ -1,0 +1,110 @@
+#include "app/gui/gui_search_surface.h"
+
+#include <QProgressBar>
+#include <QPushButton>
+#include <algorithm>
+
+#include "app/gui/gui_inbox.h"
+#include "app/gui/message_box.h"
+#include "app/gui/qt_text.h"
+#include "app/gui/status_bar.h"
+#include "app/gui/window_texts.h"
+#include "app/search_state.h"
+#include "text/gbk.h"
+
+namespace brisca::gui {
+
+GuiSearchSurface::GuiSearchSurface(std::shared_ptr<ResultList> results,
+                                   std::shared_ptr<GuiInbox> inbox, SurfaceControls controls)
+    : results_(std::move(results)), inbox_(std::move(inbox)), controls_(controls) {}
+
+void GuiSearchSurface::SetKeyword(std::string gbk) {
+  std::lock_guard lock(mutex_);
+  keyword_ = std::move(gbk);
+}
+
+std::string GuiSearchSurface::Keyword() const {
+  std::lock_guard lock(mutex_);
+  return keyword_;
+}
+
+std::string GuiSearchSurface::SelectedSite() const {
+  return SelectedSiteHost();
+}
+
+bool GuiSearchSurface::StopRequested() const {
+  return brisca::StopRequested.load() != 0;
+}
+
+void GuiSearchSurface::ClearStopRequest() {
+  brisca::StopRequested.store(0);
+}
+
+ResultList& GuiSearchSurface::Results() {
+  return *results_;
+}
+
+template <typename Write>
+void GuiSearchSurface::Merge(Write write) {
+  std::lock_guard lock(mutex_);
+  write(pending_);
+  if (flushPosted_) return;
+  flushPosted_ = true;
+  inbox_->Post([weak = weak_from_this()] {
+    if (auto self = weak.lock()) self->Flush();
+  });
+}
+
+void GuiSearchSurface::SetSearchCaption(std::string_view caption) {
+  Merge([&](PendingWrites& p) { p.caption = std::string(caption); });
+}
+
+void GuiSearchSurface::SetSearchEnabled(bool enabled) {
+  // The export asks whether a run is going on before the button has been redrawn.
+  SearchRunning.store(!enabled);
+  Merge([&](PendingWrites& p) { p.enabled = enabled; });
+}
+
+void GuiSearchSurface::SetProgressMaximum(int maximum) {
+  progressMaximum_.store(maximum);
+  Merge([&](PendingWrites& p) { p.maximum = maximum; });
+}
+
+int GuiSearchSurface::ProgressMaximum() const {
+  return progressMaximum_.load();
+}
+
+void GuiSearchSurface::SetProgressPosition(int position) {
+  Merge([&](PendingWrites& p) { p.position = position; });
+}
+
+void GuiSearchSurface::SetStatusText(std::string_view text) {
+  Merge([&](PendingWrites& p) { p.status = std::string(text); });
+}
+
+void GuiSearchSurface::ShowFailureMessage(std::string_view text) {
+  // Posted after the merged writes, so the box comes up over the run's final state.
+  inbox_->Post([window = controls_.window, text = std::string(text)] {
+    static const std::string caption = Gbk(texts::kSearchBoxCaption);
+    ShowMessageBox(window, text, caption, BoxIcon::Error);
+  });
+}
+
+void GuiSearchSurface::Flush() {
+  PendingWrites writes;
+  {
+    std::lock_guard lock(mutex_);
+    writes = std::move(pending_);
+    pending_ = {};
+    flushPosted_ = false;
+  }
+  if (writes.enabled) controls_.searchButton->setEnabled(*writes.enabled);
+  if (writes.caption) controls_.searchButton->setText(FromGbk(*writes.caption));
+  QProgressBar* bar = controls_.progressBar;
+  if (writes.maximum) bar->setRange(0, std::max(0, *writes.maximum));
+  // Like the system's progress bar, a position outside the range is pulled into it.
+  if (writes.position) bar->setValue(std::clamp(*writes.position, 0, bar->maximum()));
+  if (writes.status) controls_.statusBar->SetSectionText(0, FromGbk(*writes.status));
+}
+
+}  // namespace brisca::gui

@@ -1,0 +1,272 @@
+#include "app/gui/main_window.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTableView>
+#include <QTimer>
+
+#include "app/gui/gui_inbox.h"
+#include "app/gui/gui_search_surface.h"
+#include "app/gui/idle_tray.h"
+#include "app/gui/qt_text.h"
+#include "app/gui/result_table_model.h"
+#include "app/gui/status_bar.h"
+#include "app/gui/tab_control.h"
+#include "app/gui/ui_style.h"
+#include "app/gui/window_texts.h"
+#include "app/search_state.h"
+#include "providers/host_table.h"
+#include "providers/providers.h"
+
+namespace brisca::gui {
+
+namespace {
+QString U(const char* utf8) {
+  return QString::fromUtf8(utf8);
+}
+
+template <typename Widget>
+Widget* Place(Widget* widget, const char* formName, int left, int top, int width, int height) {
+  widget->setObjectName(U(formName));
+  widget->setGeometry(left, top, width, height);
+  return widget;
+}
+
+QCheckBox* MakeCheckBox(QWidget* parent, const char* formName, const char* caption, QRect rect) {
+  auto* box = new QCheckBox(U(caption), parent);
+  return Place(box, formName, rect.x(), rect.y(), rect.width(), rect.height());
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* formName, const char* caption, QRect rect) {
+  auto* button = new QPushButton(U(caption), parent);
+  return Place(button, formName, rect.x(), rect.y(), rect.width(), rect.height());
+}
+
+// "单选框12" -> 12.
+int FormNumber(const char* formName, const char* prefix) {
+  return std::stoi(std::string(formName).substr(std::string(prefix).size()));
+}
+}  // namespace
+
+MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
+  // The inbox's receiver is the first child, so it goes first and no posted work can reach
+  // a control that is already gone.
+  inbox_ = GuiInbox::Create(this);
+  results_ = std::make_shared<ResultList>();
+  sources_ = {WebSearchProvider, ShareSearchProvider, TorrentProviderA, TorrentProviderB};
+
+  setObjectName(QStringLiteral("MainWindow"));
+  setWindowTitle(U(texts::kWindowCaption));
+  setWindowIcon(WindowIcon());
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+  setFixedSize(kClientWidth, kClientHeight);
+  setFont(UiFont(12));
+
+  BuildSearchRow();
+  BuildSiteRows();
+  BuildTabControl();
+  BuildMenu();
+
+  状态条1 = Place(new StatusBar(465, this), "状态条1", 0, 631, 588, 20);
+  状态条1->SetSectionText(0, U(texts::kStatusIdle));
+  状态条1->SetSectionText(1, U(texts::kStatusSite));
+
+  时钟1 = new QTimer(this);
+  时钟1->setObjectName(QStringLiteral("时钟1"));
+  时钟1->setInterval(0);
+
+  surface_ = std::make_shared<GuiSearchSurface>(results_, inbox_,
+                                                SurfaceControls{按钮1, 进度条1, 状态条1, this});
+  surface_->SetKeyword(ToGbk(编辑框1->text()));
+  tray_ = std::make_unique<IdleTray>([this](int action) { TrayEventReceived(action); });
+
+  // The site a search uses is the one the radio boxes show.
+  SetSelectedSite(SiteTable()[0].host);
+
+  ConnectHandlers();
+  // The hint stays until the user clicks into the box, so the box must not take the focus
+  // when the window opens.
+  按钮1->setFocus();
+
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect area = screen->availableGeometry();
+    move(area.center() - QPoint(kClientWidth / 2, kClientHeight / 2));
+  }
+}
+
+MainWindow::~MainWindow() {
+  // Work posted by a source that is still running dies with the receiver, before any control.
+  delete inbox_->Receiver();
+}
+
+void MainWindow::BuildSearchRow() {
+  标签1 = Place(new QLabel(U(texts::kSearchLabel), this), "标签1", 8, 16, 56, 16);
+  编辑框1 = Place(new QLineEdit(U(texts::kSearchBoxPlaceholder), this), "编辑框1", 72, 8, 296, 32);
+  编辑框1->setAlignment(Qt::AlignCenter);
+  编辑框1->setFont(UiFont(12, QStringLiteral("微软雅黑")));
+  编辑框1->setFrame(true);
+  编辑框1->setCursorPosition(0);
+
+  选择框5 = MakeCheckBox(this, "选择框5", "搜索引擎1", {376, 8, 80, 16});
+  选择框4 = MakeCheckBox(this, "选择框4", "搜索引擎2", {376, 24, 80, 16});
+  选择框1 = MakeCheckBox(this, "选择框1", "BT种子1", {456, 8, 72, 16});
+  选择框3 = MakeCheckBox(this, "选择框3", "BT种子2", {456, 24, 72, 16});
+  选择框5->setChecked(true);
+  选择框3->hide();  // nothing ever shows it
+
+  按钮1 = MakeButton(this, "按钮1", texts::kSearchCaption, {528, 8, 72, 32});
+  按钮1->setDefault(true);
+  按钮3 = MakeButton(this, "按钮3", texts::kStopCaption, {608, 8, 40, 32});
+  按钮3->setEnabled(false);
+  按钮2 = MakeButton(this, "按钮2", texts::kIdleCaption, {656, 8, 40, 32});
+}
+
+void MainWindow::BuildSiteRows() {
+  auto* group = new QButtonGroup(this);
+  group->setExclusive(true);
+  const auto& sites = SiteTable();
+  for (size_t i = 0; i < sites.size(); ++i) {
+    const SiteEntry& site = sites[i];
+    auto* radio = new QRadioButton(U(site.captionUtf8), this);
+    Place(radio, site.radioName, site.left, site.row == 1 ? 53 : 77, site.width, 24);
+    if (site.badgeName != nullptr) {
+      QPalette palette = radio->palette();
+      palette.setColor(QPalette::Active, QPalette::WindowText, kFeaturedCaptionColour);
+      palette.setColor(QPalette::Inactive, QPalette::WindowText, kFeaturedCaptionColour);
+      radio->setPalette(palette);
+    }
+    group->addButton(radio);
+    单选框[static_cast<size_t>(FormNumber(site.radioName, "单选框") - 1)] = radio;
+    radioOfSite_[i] = radio;
+  }
+  单选框[0]->setChecked(true);
+
+  // The badges sit over the top right corners of the five featured services' boxes.
+  constexpr std::array<int, 5> kBadgeLefts{66, 142, 225, 311, 391};
+  const QPixmap badge = NewBadgePixmap();
+  for (size_t i = 0; i < 图片框.size(); ++i) {
+    const std::string name = "图片框" + std::to_string(i + 1);
+    auto* picture = new QLabel(this);
+    Place(picture, name.c_str(), kBadgeLefts[i], 48, 20, 12);
+    picture->setPixmap(badge);
+    picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    picture->raise();
+    图片框[i] = picture;
+  }
+}
+
+void MainWindow::BuildTabControl() {
+  选择夹1 = Place(new TabControl(this), "选择夹1", 8, 104, 680, 504);
+  选择夹1->setFont(UiFont(12));
+
+  QWidget* listPage = 选择夹1->AddPage(U(texts::kResultsPage));
+  进度条1 = new QProgressBar(listPage);
+  进度条1->setObjectName(QStringLiteral("进度条1"));
+  进度条1->setRange(0, 100);
+  进度条1->setValue(0);
+  进度条1->setTextVisible(false);
+  选择夹1->PlaceOnPage(listPage, 进度条1, {8, 32, 664, 16});
+
+  超级列表框1 = new QTableView(listPage);
+  超级列表框1->setObjectName(QStringLiteral("超级列表框1"));
+  model_ = new ResultTableModel(results_, 超级列表框1);
+  超级列表框1->setModel(model_);
+  超级列表框1->setFont(UiFont(14));
+  超级列表框1->setSelectionBehavior(QAbstractItemView::SelectRows);
+  超级列表框1->setSelectionMode(QAbstractItemView::SingleSelection);
+  超级列表框1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  超级列表框1->setSortingEnabled(false);
+  超级列表框1->setShowGrid(true);
+  超级列表框1->setWordWrap(false);
+  超级列表框1->setContextMenuPolicy(Qt::CustomContextMenu);
+  QPalette palette = 超级列表框1->palette();
+  palette.setColor(QPalette::Base, Qt::white);
+  palette.setColor(QPalette::Text, Qt::black);
+  超级列表框1->setPalette(palette);
+  QHeaderView* header = 超级列表框1->horizontalHeader();
+  header->setSectionsClickable(false);
+  header->setHighlightSections(false);
+  header->setStretchLastSection(false);
+  header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  constexpr std::array<int, 3> kColumnWidths{50, 350, 225};
+  for (int column = 0; column < 3; ++column) header->resizeSection(column, kColumnWidths[column]);
+  QHeaderView* rows = 超级列表框1->verticalHeader();
+  rows->hide();
+  rows->setSectionResizeMode(QHeaderView::Fixed);
+  rows->setDefaultSectionSize(超级列表框1->fontMetrics().height() + 4);
+  选择夹1->PlaceOnPage(listPage, 超级列表框1, {8, 56, 664, 376});
+
+  QWidget* aboutPage = 选择夹1->AddPage(U(texts::kAboutPage));
+  // The text keeps its CR LF line ends; the label only needs the LF.
+  透明标签1 = new QLabel(U(texts::kAboutText).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+                         aboutPage);
+  透明标签1->setObjectName(QStringLiteral("透明标签1"));
+  透明标签1->setFont(UiFont(14, QStringLiteral("微软雅黑")));
+  透明标签1->setTextFormat(Qt::PlainText);
+  透明标签1->setWordWrap(true);
+  透明标签1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  透明标签1->setAutoFillBackground(false);
+  透明标签1->setAttribute(Qt::WA_TranslucentBackground);
+  选择夹1->PlaceOnPage(aboutPage, 透明标签1, {16, 48, 648, 344});
+  选择夹1->setCurrentIndex(0);
+
+  // The check box sits in the tab bar's row, to the right of the tabs, above the control.
+  选择框2 = MakeCheckBox(this, "选择框2", texts::kOptimizeCpuCaption, {152, 106, 336, 16});
+  选择框2->raise();
+}
+
+void MainWindow::BuildMenu() {
+  菜单 = new QMenu(this);
+  菜单->setObjectName(QStringLiteral("菜单"));
+  connect(菜单->addAction(U(texts::kMenuCopyTitle)), &QAction::triggered, this,
+          &MainWindow::CopyTitleChosen);
+  connect(菜单->addAction(U(texts::kMenuCopyAddress)), &QAction::triggered, this,
+          &MainWindow::CopyAddressChosen);
+  connect(菜单->addAction(U(texts::kMenuCopyShortAddress)), &QAction::triggered, this,
+          &MainWindow::ShortAddressChosen);
+  菜单->addSeparator();
+  connect(菜单->addAction(U(texts::kMenuCopyTitleAndAddress)), &QAction::triggered, this,
+          &MainWindow::CopyTitleAndAddressChosen);
+  connect(菜单->addAction(U(texts::kMenuCopyTitleAndShortAddress)), &QAction::triggered, this,
+          &MainWindow::ShortAddressChosen);
+  菜单->addSeparator();
+  connect(菜单->addAction(U(texts::kMenuExportTxt)), &QAction::triggered, this,
+          &MainWindow::ExportTxtChosen);
+}
+
+void MainWindow::ConnectHandlers() {
+  // clicked() comes after the box has taken its new state, so handlers read the new state.
+  connect(按钮1, &QPushButton::clicked, this, &MainWindow::SearchClicked);
+  connect(按钮3, &QPushButton::clicked, this, &MainWindow::StopClicked);
+  connect(按钮2, &QPushButton::clicked, this, &MainWindow::IdleClicked);
+  connect(选择框2, &QCheckBox::clicked, this, &MainWindow::OptimizeCpuClicked);
+  connect(时钟1, &QTimer::timeout, this, &MainWindow::TrimWorkingSet);
+  for (QCheckBox* box : {选择框5, 选择框4, 选择框1, 选择框3}) {
+    connect(box, &QCheckBox::clicked, this, [this, box] { SourceBoxClicked(box); });
+  }
+  for (size_t i = 0; i < radioOfSite_.size(); ++i) {
+    connect(radioOfSite_[i], &QRadioButton::clicked, this,
+            [this, i] { SiteRadioClicked(static_cast<int>(i)); });
+  }
+  // Enter in the search box presses the default button (which does nothing while disabled).
+  connect(编辑框1, &QLineEdit::returnPressed, 按钮1, &QPushButton::click);
+  connect(编辑框1, &QLineEdit::textChanged, this,
+          [this](const QString& text) { surface_->SetKeyword(ToGbk(text)); });
+  编辑框1->installEventFilter(this);
+  connect(超级列表框1, &QWidget::customContextMenuRequested, this,
+          &MainWindow::ResultListRightClicked);
+  超级列表框1->viewport()->installEventFilter(this);
+}
+
+}  // namespace brisca::gui

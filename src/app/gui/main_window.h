@@ -1,0 +1,123 @@
+#pragma once
+// MainWindow: the search box, the source and site choices, the result list and the about
+// page. The layout places every control at its fixed place in the client area; controls on
+// the tab pages are placed relative to the tab control.
+//
+// Size: the client area is 696 x 651, the room the layout's controls take (the right-most
+// controls end at 696, the status bar at 651). With the usual 4-pixel border that makes
+// the window 704 pixels wide outside; its outer height is the client height plus whatever
+// title bar the window manager draws. Under Xvfb there is no frame at all.
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "app/result_list.h"
+#include "app/search_surface.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QTableView;
+class QTimer;
+
+namespace brisca::gui {
+
+class GuiInbox;
+class GuiSearchSurface;
+class IdleTray;
+class ResultTableModel;
+class StatusBar;
+class TabControl;
+
+class MainWindow : public QWidget {
+ public:
+  static constexpr int kClientWidth = 696;
+  static constexpr int kClientHeight = 651;
+
+  using SourceRoutine = std::function<void(SearchSurface&)>;
+  // The source boxes in the order the Search button tests them.
+  enum SourceOrder { kWebSearch = 0, kShareSearch = 1, kTorrentA = 2, kTorrentB = 3 };
+
+  explicit MainWindow(QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  // The program sets this: closing the window ends the process at once, whatever runs.
+  void SetEndProcessOnClose(bool end) { endProcessOnClose_ = end; }
+  // The routine a source box starts (tests put their own sources in).
+  void SetSourceRoutine(SourceOrder order, SourceRoutine routine);
+  ResultList& Results() { return *results_; }
+  // Source threads still holding the window's surface.
+  long RunningSources() const;
+
+  // Handlers, bound to the controls' events (all on the GUI thread).
+  void SearchClicked();
+  void StopClicked();
+  void IdleClicked();
+  void TrayEventReceived(int action);
+  void OptimizeCpuClicked();
+  void TrimWorkingSet();
+  void SearchBoxFocused();
+  void SiteRadioClicked(int siteIndex);  // index into SiteTable()
+  void SourceBoxClicked(QCheckBox* box);
+  void ResultListDoubleClicked();
+  void ResultListRightClicked();
+  void CopyTitleChosen();
+  void CopyAddressChosen();
+  void CopyTitleAndAddressChosen();
+  void ShortAddressChosen();
+  void ExportTxtChosen();
+
+  // The selected row of the result list, or -1.
+  int CurrentRow() const;
+
+  // The controls, under their form names.
+  QLabel* 标签1 = nullptr;
+  QLineEdit* 编辑框1 = nullptr;
+  QCheckBox* 选择框1 = nullptr;
+  QCheckBox* 选择框2 = nullptr;
+  QCheckBox* 选择框3 = nullptr;
+  QCheckBox* 选择框4 = nullptr;
+  QCheckBox* 选择框5 = nullptr;
+  QPushButton* 按钮1 = nullptr;
+  QPushButton* 按钮2 = nullptr;
+  QPushButton* 按钮3 = nullptr;
+  std::array<QLabel*, 5> 图片框{};         // 图片框[0] is 图片框1
+  std::array<QRadioButton*, 16> 单选框{};  // 单选框[0] is 单选框1
+  TabControl* 选择夹1 = nullptr;
+  QProgressBar* 进度条1 = nullptr;
+  QTableView* 超级列表框1 = nullptr;
+  QLabel* 透明标签1 = nullptr;
+  StatusBar* 状态条1 = nullptr;
+  QTimer* 时钟1 = nullptr;
+  QMenu* 菜单 = nullptr;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildSearchRow();
+  void BuildSiteRows();
+  void BuildTabControl();
+  void BuildMenu();
+  void ConnectHandlers();
+  void StartSource(SourceOrder order);
+  std::string CellOfCurrentRow(int column) const;
+  void CopyAndTip(const std::string& text);
+
+  std::shared_ptr<GuiInbox> inbox_;
+  std::shared_ptr<ResultList> results_;
+  std::shared_ptr<GuiSearchSurface> surface_;
+  ResultTableModel* model_ = nullptr;
+  std::unique_ptr<IdleTray> tray_;
+  std::array<SourceRoutine, 4> sources_;
+  std::array<QRadioButton*, 16> radioOfSite_{};  // in SiteTable() order
+  bool endProcessOnClose_ = false;
+};
+
+}  // namespace brisca::gui

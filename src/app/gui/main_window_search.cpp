@@ -1,0 +1,136 @@
+// The search controls: Search, Stop, the idle button and its tray icon, the CPU option and
+// the search box's hint.
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <system_error>
+#include <thread>
+
+#include "app/gui/gui_search_surface.h"
+#include "app/gui/idle_tray.h"
+#include "app/gui/main_window.h"
+#include "app/gui/message_box.h"
+#include "app/gui/program_entry.h"
+#include "app/gui/qt_text.h"
+#include "app/gui/window_texts.h"
+#include "app/search_state.h"
+#include "platform/platform.h"
+#include "text/gbk.h"
+
+namespace brisca::gui {
+
+namespace {
+struct SourceRow {
+  QCheckBox* MainWindow::*box;
+  const char* notice;
+};
+// In the order Search tests the boxes.
+constexpr std::array<SourceRow, 4> kSourceRows{{
+    {&MainWindow::选择框5, texts::kNoticeWebSearch},
+    {&MainWindow::选择框4, texts::kNoticeShareSearch},
+    {&MainWindow::选择框1, texts::kNoticeTorrentA},
+    {&MainWindow::选择框3, texts::kNoticeTorrentB},
+}};
+
+const std::string& BoxCaption() {
+  static const std::string caption = Gbk(texts::kSearchBoxCaption);
+  return caption;
+}
+}  // namespace
+
+void MainWindow::SetSourceRoutine(SourceOrder order, SourceRoutine routine) {
+  sources_[static_cast<size_t>(order)] = std::move(routine);
+}
+
+long MainWindow::RunningSources() const {
+  return surface_.use_count() - 1;
+}
+
+void MainWindow::SearchClicked() {
+  static const std::string placeholder = Gbk(texts::kSearchBoxPlaceholder);
+  const std::string keyword = ToGbk(编辑框1->text());
+  if (keyword.empty() || keyword == placeholder) {
+    static const std::string noKeyword = Gbk(texts::kNoKeyword);
+    ShowMessageBox(this, noKeyword, BoxCaption(), BoxIcon::Error);
+    return;
+  }
+  按钮3->setEnabled(true);
+  for (size_t i = 0; i < kSourceRows.size(); ++i) {
+    if (!(this->*kSourceRows[i].box)->isChecked()) continue;
+    ShowMessageBox(this, Gbk(kSourceRows[i].notice), BoxCaption(), BoxIcon::Information);
+    StartSource(static_cast<SourceOrder>(i));
+  }
+}
+
+void MainWindow::StartSource(SourceOrder order) {
+  const SourceRoutine& routine = sources_[static_cast<size_t>(order)];
+  if (!routine) return;
+  // A Stop pressed between runs is not meant for this one.
+  StopRequested.store(0);
+  try {
+    // Nobody waits for a source: the thread holds the surface (and through it the result
+    // list) for as long as it runs.
+    std::thread([surface = surface_, routine] { routine(*surface); }).detach();
+  } catch (const std::system_error&) {
+    // No thread could be made: the search simply does not start.
+  }
+}
+
+void MainWindow::StopClicked() {
+  StopRequested.store(1);
+  按钮3->setEnabled(false);
+}
+
+void MainWindow::IdleClicked() {
+  if (IdleTray::Available()) {
+    tray_->Show(this);
+    hide();
+  } else {
+    // Without a notification area a hidden window could not be brought back.
+    showMinimized();
+  }
+}
+
+void MainWindow::TrayEventReceived(int action) {
+  if (action != 1) return;
+  tray_->Remove();
+  showNormal();
+  raise();
+  activateWindow();
+}
+
+void MainWindow::OptimizeCpuClicked() {
+  if (选择框2->isChecked()) {
+    时钟1->start(500);
+  } else {
+    时钟1->stop();
+    时钟1->setInterval(0);
+  }
+}
+
+void MainWindow::TrimWorkingSet() {
+  platform::TrimProcessWorkingSet();
+}
+
+void MainWindow::SearchBoxFocused() {
+  if (编辑框1->text() != QString::fromUtf8(texts::kSearchBoxPlaceholder)) return;
+  编辑框1->clear();
+  // A run in progress keeps the button disabled: it is the running indicator.
+  if (!SearchRunning.load()) 按钮1->setEnabled(true);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  event->accept();
+  if (!endProcessOnClose_) return;
+  // Sources and exports are never waited for: end the process here, before any destructor
+  // could pull state from under a thread that still runs.
+  ExitCleanup();
+  std::fflush(nullptr);
+  std::_Exit(0);
+}
+
+}  // namespace brisca::gui

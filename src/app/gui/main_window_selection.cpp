@@ -1,0 +1,72 @@
+// The choice of cloud-drive site (the radio boxes) and of search source (the source boxes).
+#include <QCheckBox>
+#include <QLabel>
+#include <QRadioButton>
+
+#include "app/gui/main_window.h"
+#include "app/search_state.h"
+#include "providers/host_table.h"
+
+namespace brisca::gui {
+
+namespace {
+// What a click on one source box does. Only the web search uses the site choice: ticking
+// another source greys the radio boxes and hides the badges; unticking it brings them back.
+struct SourceBoxRule {
+  QCheckBox* MainWindow::*box;
+  bool usesSite;
+  std::array<QCheckBox * MainWindow::*, 3> untickWhenTicked;  // in this order
+  QCheckBox* MainWindow::*untickWhenUnticked;                 // nullptr: none
+};
+const std::array<SourceBoxRule, 4> kSourceBoxRules{{
+    {&MainWindow::选择框5,
+     true,
+     {&MainWindow::选择框3, &MainWindow::选择框1, &MainWindow::选择框4},
+     nullptr},
+    {&MainWindow::选择框4,
+     false,
+     {&MainWindow::选择框3, &MainWindow::选择框5, &MainWindow::选择框1},
+     &MainWindow::选择框3},
+    {&MainWindow::选择框1,
+     false,
+     {&MainWindow::选择框3, &MainWindow::选择框5, &MainWindow::选择框4},
+     &MainWindow::选择框3},
+    {&MainWindow::选择框3,
+     false,
+     {&MainWindow::选择框1, &MainWindow::选择框4, &MainWindow::选择框5},
+     &MainWindow::选择框1},
+}};
+}  // namespace
+
+void MainWindow::SiteRadioClicked(int siteIndex) {
+  const auto& sites = SiteTable();
+  if (siteIndex < 0 || siteIndex >= static_cast<int>(sites.size())) return;
+  if (!radioOfSite_[static_cast<size_t>(siteIndex)]->isChecked()) return;
+  SetSelectedSite(sites[static_cast<size_t>(siteIndex)].host);
+}
+
+void MainWindow::SourceBoxClicked(QCheckBox* box) {
+  const SourceBoxRule* rule = nullptr;
+  for (const SourceBoxRule& candidate : kSourceBoxRules) {
+    if (this->*candidate.box == box) rule = &candidate;
+  }
+  if (rule == nullptr) return;
+
+  bool sitesUsable;
+  std::vector<QCheckBox*> untick;
+  if (box->isChecked()) {
+    sitesUsable = rule->usesSite;
+    for (auto other : rule->untickWhenTicked) untick.push_back(this->*other);
+  } else {
+    if (rule->usesSite) return;  // unticking the web search changes nothing else
+    sitesUsable = true;
+    untick.push_back(this->*rule->untickWhenUnticked);
+  }
+  // Writes go in a fixed order: radio boxes 1 to 16, the other source boxes, badges 1 to 5.
+  // Setting a box from code does not run its click handler, so nothing cascades.
+  for (QRadioButton* radio : 单选框) radio->setEnabled(sitesUsable);
+  for (QCheckBox* other : untick) other->setChecked(false);
+  for (QLabel* badge : 图片框) badge->setVisible(sitesUsable);
+}
+
+}  // namespace brisca::gui

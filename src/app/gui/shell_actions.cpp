@@ -1,0 +1,74 @@
+#include "app/gui/shell_actions.h"
+
+#include <QClipboard>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QToolTip>
+
+#include "app/gui/qt_text.h"
+
+namespace brisca::gui {
+
+namespace {
+std::function<bool(const QUrl&)>& Opener() {
+  static std::function<bool(const QUrl&)> opener;
+  return opener;
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    char c = text[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != prefix[i]) return false;
+  }
+  return true;
+}
+}  // namespace
+
+void ShowTipAtMouse(std::string_view gbkText) {
+  QString text = FromGbk(gbkText);
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  QToolTip::showText(QCursor::pos(), text);
+}
+
+bool PutTextOnClipboard(std::string_view gbkText) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (clipboard == nullptr) return false;
+  clipboard->setText(FromGbk(gbkText));
+  return true;
+}
+
+bool IsOpenableAddress(std::string_view address) {
+  // No blanks or control bytes anywhere: a shell must never see a second argument.
+  for (char c : address) {
+    if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return false;
+  }
+  std::string_view rest;
+  if (StartsWithNoCase(address, "http://")) {
+    rest = address.substr(7);
+  } else if (StartsWithNoCase(address, "https://")) {
+    rest = address.substr(8);
+  } else if (StartsWithNoCase(address, "magnet:?")) {
+    return address.size() > 8;
+  } else {
+    return false;
+  }
+  // A host must follow the scheme.
+  return !rest.empty() && rest.front() != '/' && rest.front() != '?' && rest.front() != '#';
+}
+
+bool OpenAddress(std::string_view gbkAddress) {
+  if (!IsOpenableAddress(gbkAddress)) return false;
+  QUrl url(FromGbk(gbkAddress), QUrl::TolerantMode);
+  if (!url.isValid()) return false;
+  if (Opener()) return Opener()(url);
+  return QDesktopServices::openUrl(url);
+}
+
+void SetAddressOpener(std::function<bool(const QUrl&)> opener) {
+  Opener() = std::move(opener);
+}
+
+}  // namespace brisca::gui

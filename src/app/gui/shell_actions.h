@@ -1,0 +1,29 @@
+#pragma once
+// What the result list hands to the desktop: balloon tips at the mouse, the clipboard, and
+// addresses opened by the system. Texts are GBK.
+#include <QUrl>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace brisca::gui {
+
+// The balloon tip at the mouse cursor, no icon, no title. CR LF breaks the line.
+void ShowTipAtMouse(std::string_view gbkText);
+
+// Replaces the clipboard's text (converted to Unicode at this edge). Returns false when
+// there is no clipboard; callers ignore it.
+bool PutTextOnClipboard(std::string_view gbkText);
+
+// Only web addresses and magnet links are handed to the system: a row may hold anything a
+// page produced (a local path, a message text, another scheme).
+bool IsOpenableAddress(std::string_view gbkAddress);
+
+// Hands an openable address to the system (QDesktopServices::openUrl). Returns false, and
+// opens nothing, for any other text.
+bool OpenAddress(std::string_view gbkAddress);
+
+// Tests replace the system's opener; an empty function restores it.
+void SetAddressOpener(std::function<bool(const QUrl&)> opener);
+
+}  // namespace brisca::gui

@@ -1,0 +1,26 @@
+#pragma once
+// 状态条1: a bar of two sunken sections. Section 0 has a fixed width; section 1 takes the
+// rest. Drawn by hand so the sections sit exactly where the layout puts them.
+#include <QLabel>
+#include <QWidget>
+#include <array>
+
+namespace brisca::gui {
+
+class StatusBar : public QWidget {
+ public:
+  StatusBar(int firstSectionWidth, QWidget* parent);
+
+  void SetSectionText(int section, const QString& text);
+  QString SectionText(int section) const;
+  QLabel* Section(int section) const { return sections_.at(static_cast<size_t>(section)); }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  int firstSectionWidth_;
+  std::array<QLabel*, 2> sections_{};
+};
+
+}  // namespace brisca::gui

@@ -1,0 +1,64 @@
+#include "app/gui/ui_style.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace brisca::gui {
+
+QFont UiFont(int pixelSize, const QString& face) {
+  QFont font;
+  QStringList families;
+  if (!face.isEmpty()) families << face;
+  families << QStringLiteral("WenQuanYi Micro Hei") << QStringLiteral("Noto Sans CJK SC");
+  font.setFamilies(families);
+  font.setPixelSize(pixelSize);
+  font.setWeight(QFont::Normal);
+  return font;
+}
+
+QPixmap NewBadgePixmap() {
+  QPixmap badge(20, 12);
+  badge.fill(QColor(230, 0, 0));
+  QPainter painter(&badge);
+  QFont font;
+  font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("WenQuanYi Micro Hei")});
+  font.setPixelSize(9);
+  font.setBold(true);
+  painter.setFont(font);
+  painter.setPen(Qt::white);
+  painter.drawText(badge.rect(), Qt::AlignCenter, QStringLiteral("NEW"));
+  return badge;
+}
+
+namespace {
+QPixmap IconPixmap(int size) {
+  QPixmap pixmap(size, size);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const qreal s = size;
+  // A blue cloud with a white magnifier: a search over cloud drives.
+  QPainterPath cloud;
+  cloud.addEllipse(QRectF(0.08 * s, 0.38 * s, 0.36 * s, 0.36 * s));
+  cloud.addEllipse(QRectF(0.28 * s, 0.18 * s, 0.46 * s, 0.46 * s));
+  cloud.addEllipse(QRectF(0.56 * s, 0.40 * s, 0.36 * s, 0.34 * s));
+  cloud.addRoundedRect(QRectF(0.16 * s, 0.52 * s, 0.70 * s, 0.24 * s), 0.1 * s, 0.1 * s);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(30, 120, 220));
+  painter.drawPath(cloud.simplified());
+  QPen lens(Qt::white, 0.07 * s, Qt::SolidLine, Qt::RoundCap);
+  painter.setPen(lens);
+  painter.setBrush(Qt::NoBrush);
+  painter.drawEllipse(QRectF(0.36 * s, 0.30 * s, 0.24 * s, 0.24 * s));
+  painter.drawLine(QPointF(0.57 * s, 0.51 * s), QPointF(0.68 * s, 0.62 * s));
+  return pixmap;
+}
+}  // namespace
+
+QIcon WindowIcon() {
+  QIcon icon;
+  for (int size : {16, 32, 64}) icon.addPixmap(IconPixmap(size));
+  return icon;
+}
+
+}  // namespace brisca::gui
