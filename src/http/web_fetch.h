@@ -6,14 +6,14 @@
 namespace brisca {
 
 struct FetchOptions {
-  int method = 0;                      // 1 = POST, anything else = GET
-  std::string proxy;                   // "host:port" for plain-HTTP requests; empty = direct
-  std::string extraHeaders;            // caller's header lines, each ending CR LF
-  std::string postData;                // request body for POST
-  std::string cookies;                 // cookie text sent as the Cookie line
-  std::optional<int> timeoutSeconds;   // omitted = 60
+  int method = 0;                          // 1 = POST, anything else = GET
+  std::string proxy;                       // "host:port" for plain-HTTP requests; empty = direct
+  std::string extraHeaders;                // caller's header lines, each ending CR LF
+  std::string postData;                    // request body for POST
+  std::string cookies;                     // cookie text sent as the Cookie line
+  std::optional<int> timeoutSeconds;       // omitted = 60
   std::string* responseHeaders = nullptr;  // raw header block of the final response
-  int decodeMode = 0;                  // 1 = UTF-8 -> GBK, 2 = Big5 -> simplified GBK, else raw
+  int decodeMode = 0;                      // 1 = UTF-8 -> GBK, 2 = Big5 -> simplified GBK, else raw
   std::string* responseCookies = nullptr;  // "name=value;" pairs set by the response
   std::optional<bool> followRedirects;     // omitted = true
 };

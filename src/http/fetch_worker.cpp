@@ -1,0 +1,182 @@
+#include "http/fetch_worker.h"
+
+#include <system_error>
+#include <thread>
+
+#include "http/cookie_store.h"
+#include "http/curl_handles.h"
+#include "http/header_block.h"
+#include "http/http_transfer.h"
+#include "http/redirects.h"
+#include "text/gbk.h"
+
+namespace brisca {
+
+namespace {
+
+std::atomic<int> gRunningWorkers{0};
+
+struct FetchRequest {
+  std::string url;
+  bool post = false;
+  std::string proxy;
+  std::string headers;
+  std::string body;
+  std::string cookies;
+  bool followRedirects = true;
+};
+
+struct FetchResult {
+  std::string body;
+  std::string cookies;
+  std::string headerBlock;
+};
+
+FetchRequest ReadRequest(FetchRecord& record) {
+  std::lock_guard lock(record.mutex);
+  const auto& slots = record.slots;
+  FetchRequest request;
+  request.url = slots[FetchRecord::kUrl];
+  request.post = slots[FetchRecord::kMethod] == "POST";
+  request.proxy = std::string(TrimBlanks(TextPart(slots[FetchRecord::kProxy])));
+  request.headers = slots[FetchRecord::kHeaders];
+  request.body = slots[FetchRecord::kPostData];
+  request.cookies = slots[FetchRecord::kCookies];
+  static const std::string kTrue = Gbk("真");
+  request.followRedirects = slots[FetchRecord::kFollowRedirects] == kTrue;
+  return request;
+}
+
+// Publishes the multi handle so that AbandonFetch can wake it, and withdraws it before the
+// handle goes away.
+class TransferRegistration {
+ public:
+  TransferRegistration(FetchRecord& record, CURLM* multi) : record_(record) {
+    std::lock_guard lock(record_.mutex);
+    record_.activeTransfer = multi;
+  }
+  ~TransferRegistration() {
+    std::lock_guard lock(record_.mutex);
+    record_.activeTransfer = nullptr;
+  }
+  TransferRegistration(const TransferRegistration&) = delete;
+  TransferRegistration& operator=(const TransferRegistration&) = delete;
+
+ private:
+  FetchRecord& record_;
+};
+
+HopRequest PrepareHop(const FetchRequest& request, const RequestAddress& address,
+                      const RequestAddress& firstAddress, bool post, bool ownCookies,
+                      const std::string& userAgent) {
+  HopRequest hop;
+  hop.address = address;
+  hop.post = post;
+  if (post) hop.body = request.body;
+  const size_t bodyLength = post ? request.body.size() : 0;
+  const std::string block =
+      BuildHeaderBlock(request.headers, request.url, post, bodyLength, request.cookies);
+  SendOptions options;
+  // With the store in use, curl writes one Cookie line of its cookies and ours together.
+  options.takeCookieLines = !ownCookies;
+  // Cookies and credentials meant for the first site do not follow a redirect elsewhere.
+  options.dropCredentials = !SameOrigin(address, firstAddress);
+  SendableHeaders sendable = SendableHeaderLines(block, options);
+  SuppressClientDefaults(sendable, post, bodyLength);
+  hop.headerLines = std::move(sendable.lines);
+  if (!sendable.cookieValues.empty()) {
+    std::string merged;
+    for (const std::string& value : sendable.cookieValues) {
+      if (!merged.empty() && !value.empty()) merged += "; ";
+      merged += value;
+    }
+    hop.cookieText = std::move(merged);
+  }
+  hop.useCookieStore = !ownCookies;
+  hop.userAgent = userAgent;
+  // The proxy serves plain HTTP; HTTPS hops always go direct.
+  if (!address.https) hop.proxy = request.proxy;
+  return hop;
+}
+
+FetchResult PerformFetch(const FetchRequest& request, FetchRecord& record) {
+  FetchResult result;
+  // A request with its own cookie text neither sends nor keeps the store's cookies.
+  const bool ownCookies = !TrimBlanks(TextPart(request.cookies)).empty();
+  const std::string userAgent = UserAgentFor(request.headers);
+
+  CurlMulti multi(curl_multi_init());
+  if (!multi) return result;
+  TransferRegistration registration(record, multi.get());
+
+  const RequestAddress firstAddress = AddressOf(request.url);
+  RequestAddress address = firstAddress;
+  bool post = request.post;
+  HopResponse response;
+  for (int redirects = 0;; ++redirects) {
+    if (!address.valid || record.abandoned.load()) return result;
+    response = PerformHop(PrepareHop(request, address, firstAddress, post, ownCookies, userAgent),
+                          multi.get(), record.abandoned);
+    if (!response.received) return result;
+    if (!request.followRedirects || redirects == kMaxRedirects ||
+        !IsFollowedRedirect(response.status))
+      break;
+    std::optional<std::string> next =
+        ResolveRedirect(AbsoluteAddress(address), LocationOf(response.headerBlock));
+    if (!next) break;
+    if (post && RedirectTurnsIntoGet(response.status)) post = false;
+    address = AddressOf(*next);
+  }
+
+  ResponseCookies cookies = CollectResponseCookies(response.headerBlock);
+  // In automatic mode curl has already kept them; otherwise they are handed over here.
+  if (ownCookies) {
+    for (const std::string& line : cookies.lines) StoreCookie(address.host, line);
+  }
+  result.body = std::move(response.body);
+  result.headerBlock = std::move(response.headerBlock);
+  result.cookies = std::move(cookies.pairs);
+  return result;
+}
+
+}  // namespace
+
+void FetchWorker(std::shared_ptr<FetchRecord> record) {
+  FetchResult result = PerformFetch(ReadRequest(*record), *record);
+  {
+    std::lock_guard lock(record->mutex);
+    if (!record->abandoned.load()) {
+      record->slots[FetchRecord::kBody] = std::move(result.body);
+      record->slots[FetchRecord::kCollectedCookies] = std::move(result.cookies);
+      record->slots[FetchRecord::kHeaderBlock] = std::move(result.headerBlock);
+    }
+    record->finished = true;
+  }
+  record->finishedSignal.notify_all();
+  record.reset();
+  gRunningWorkers.fetch_sub(1);
+}
+
+bool StartFetchWorker(const std::shared_ptr<FetchRecord>& record) {
+  EnsureCurlReady();
+  gRunningWorkers.fetch_add(1);
+  try {
+    std::thread(FetchWorker, record).detach();
+  } catch (const std::system_error&) {
+    gRunningWorkers.fetch_sub(1);
+    return false;
+  }
+  return true;
+}
+
+void AbandonFetch(FetchRecord& record) {
+  std::lock_guard lock(record.mutex);
+  record.abandoned.store(true);
+  if (record.activeTransfer != nullptr) curl_multi_wakeup(record.activeTransfer);
+}
+
+int RunningFetchWorkers() {
+  return gRunningWorkers.load();
+}
+
+}  // namespace brisca
