@@ -40,12 +40,18 @@ constexpr std::array<SiteEntry, 16> kSites{{
     {"单选框14", "盛大网盘", "www.everbox.com", 2, 616, 80, nullptr},
 }};
 
-const HostDefault& Entry(SourceHost which) { return kHosts[static_cast<size_t>(which)]; }
+const HostDefault& Entry(SourceHost which) {
+  return kHosts[static_cast<size_t>(which)];
+}
 }  // namespace
 
-std::string_view DefaultHostFor(SourceHost which) { return Entry(which).host; }
+std::string_view DefaultHostFor(SourceHost which) {
+  return Entry(which).host;
+}
 
-const char* HostEnvironmentVariable(SourceHost which) { return Entry(which).variable; }
+const char* HostEnvironmentVariable(SourceHost which) {
+  return Entry(which).variable;
+}
 
 std::string HostFor(SourceHost which) {
   const char* value = std::getenv(Entry(which).variable);
@@ -53,6 +59,8 @@ std::string HostFor(SourceHost which) {
   return Entry(which).host;
 }
 
-const std::array<SiteEntry, 16>& SiteTable() { return kSites; }
+const std::array<SiteEntry, 16>& SiteTable() {
+  return kSites;
+}
 
 }  // namespace brisca

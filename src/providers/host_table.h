@@ -29,7 +29,7 @@ struct SiteEntry {
   int row;                  // 1 or 2 (tops 53 and 77)
   int left;
   int width;
-  const char* badgeName;    // "图片框1" ... for the five red captions, nullptr otherwise
+  const char* badgeName;  // "图片框1" ... for the five red captions, nullptr otherwise
 };
 
 // In the order of the layout: first row left to right, then the second row.

@@ -1,0 +1,115 @@
+#include "providers/search_run.h"
+
+#include <string>
+
+#include "providers/page_count.h"
+#include "providers/search_texts.h"
+
+namespace brisca {
+
+std::vector<PageEntry> MatchEntries(PageMatchers& matchers, std::string_view titlePattern,
+                                    std::string_view linkPattern, std::string_view region) {
+  matchers.title.Execute(titlePattern, region);
+  matchers.link.Execute(linkPattern, region);
+  std::vector<PageEntry> entries;
+  const int count = matchers.title.MatchCount();
+  entries.reserve(static_cast<std::size_t>(count));
+  for (int j = 1; j <= count; ++j) {
+    entries.push_back({matchers.title.SubMatch(j, 1), matchers.link.SubMatch(j, 1)});
+  }
+  return entries;
+}
+
+PageFetcher NetworkFetcher() {
+  return [](std::string& url, const FetchOptions& options) { return WebFetch(url, options); };
+}
+
+namespace {
+
+void SetCaption(SearchSurface& surface, const std::string& caption) {
+  if (!caption.empty()) surface.SetSearchCaption(caption);
+}
+
+// What a run does the moment it finds the stop request; the report follows.
+void ActOnStop(SearchSurface& surface) {
+  surface.SetSearchCaption(IdleCaption());
+  surface.SetSearchEnabled(true);
+  surface.SetProgressPosition(surface.ProgressMaximum());
+}
+
+// Appends one row by the row protocol and fills it.
+void AddRow(SearchSurface& surface, const SourceDescription& source, const std::string& countText,
+            const PageEntry& entry) {
+  ResultList& list = surface.Results();
+  const int row = list.AppendEmptyRow();
+  list.SetCell(row, 0, std::to_string(list.RowCount()));
+  SetCaption(surface, source.rowCaption);
+  if (std::optional<std::string> title = source.rowTitle(entry)) {
+    list.SetCell(row, 1, std::move(*title));
+    list.SetCell(row, 2, source.rowAddress(entry));
+  }
+  const int rows = list.RowCount();
+  if (source.positionBeforeStatus) surface.SetProgressPosition(rows);
+  surface.SetStatusText(RowStatusText(countText, rows));
+  if (!source.positionBeforeStatus) surface.SetProgressPosition(rows);
+  SetCaption(surface, source.rowDoneCaption);
+}
+
+// The end-of-search report. The stop request is read again here: a Stop pressed after the
+// last page still gives the stop summary, and the run that reports it clears it.
+void Report(SearchSurface& surface, const std::string& countText, int count) {
+  const int rows = surface.Results().RowCount();
+  const std::int64_t difference = static_cast<std::int64_t>(count) - rows;
+  if (surface.StopRequested()) {
+    surface.SetStatusText(StoppedSummary(countText, rows, difference));
+    surface.ClearStopRequest();
+  } else {
+    surface.SetStatusText(FinishedSummary(countText, rows, difference));
+  }
+  surface.SetSearchCaption(IdleCaption());
+  surface.SetSearchEnabled(true);
+  surface.SetProgressPosition(surface.ProgressMaximum());
+  if (rows == 0) surface.ShowFailureMessage(FailureMessageText());
+}
+
+}  // namespace
+
+void RunSearch(SearchSurface& surface, const SourceDescription& source) {
+  PageMatchers matchers;
+
+  surface.Results().Clear();
+  surface.SetProgressPosition(0);
+  surface.SetSearchEnabled(false);
+  SetCaption(surface, source.startCaption);
+
+  const std::string countPage = source.fetchCountPage(surface);
+  SetCaption(surface, source.countCaption);
+  std::string countText = source.countText(countPage);
+  const int count = CountValue(countText);
+  surface.SetProgressMaximum(count);
+  if (countText.empty()) countText.push_back('0');
+  const int pageCount = PageCountFor(count);
+  SetCaption(surface, source.pagesCaption);
+
+  bool stopped = false;
+  for (int page = 1; page <= pageCount && !stopped; ++page) {
+    const std::string body = source.fetchResultPage(surface, page);
+    SetCaption(surface, source.pageCaption);
+    if (surface.StopRequested()) {
+      ActOnStop(surface);
+      break;
+    }
+    for (const PageEntry& entry : source.pageEntries(body, matchers)) {
+      AddRow(surface, source, countText, entry);
+      if (source.stopTestPerRow && surface.StopRequested()) {
+        ActOnStop(surface);
+        stopped = true;
+        break;
+      }
+    }
+  }
+
+  Report(surface, countText, count);
+}
+
+}  // namespace brisca

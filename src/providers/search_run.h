@@ -1,0 +1,75 @@
+#pragma once
+// The run every search source follows. A source is described by its captions, the points
+// where it tests the stop request, and a handful of steps (fetch the count page, read the
+// count, fetch a result page, pick its entries, make a row's title and address); RunSearch
+// does everything else: the list, the Search button, the progress bar, the status texts, the
+// end-of-search report and the failure message.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/search_surface.h"
+#include "http/web_fetch.h"
+#include "regex/regex_matcher.h"
+
+namespace brisca {
+
+// One hit of a result page: the first group of the title pattern's match and the first group
+// of the link pattern's match at the same position (empty when the page has fewer link
+// matches than title matches). Titles and links are paired by their order alone.
+struct PageEntry {
+  std::string title;
+  std::string link;
+};
+
+// The two matchers of a run: created when it starts, reused for every page, destroyed when
+// it ends.
+struct PageMatchers {
+  RegexMatcher title;
+  RegexMatcher link;
+};
+
+// Runs both patterns over `region` and pairs their matches: one entry per title match.
+std::vector<PageEntry> MatchEntries(PageMatchers& matchers, std::string_view titlePattern,
+                                    std::string_view linkPattern, std::string_view region);
+
+// How a source fetches a page. The network (WebFetch) in the program; tests and fuzzers may
+// put their own pages in its place.
+using PageFetcher = std::function<std::string(std::string& url, const FetchOptions& options)>;
+PageFetcher NetworkFetcher();
+
+struct SourceDescription {
+  // Captions the Search button gets at fixed points of the run; an empty one leaves the
+  // caption as it is at that point.
+  std::string startCaption;    // right after the button is disabled
+  std::string countCaption;    // once the count page has come back
+  std::string pagesCaption;    // once the number of pages is known
+  std::string pageCaption;     // after each result page has come back
+  std::string rowCaption;      // right after a row has been appended
+  std::string rowDoneCaption;  // after a row's status text and progress position
+
+  // Per row: the progress position is set before the status text (otherwise after it).
+  bool positionBeforeStatus = false;
+  // The stop request is tested after every row as well as after every result page.
+  bool stopTestPerRow = false;
+
+  // The count page, with the keyword (and site) read from the surface now.
+  std::function<std::string(SearchSurface&)> fetchCountPage;
+  // The hit count as the status texts show it; empty when the page has no count.
+  std::function<std::string(std::string_view countPage)> countText;
+  // Result page `page` (1 to the page count).
+  std::function<std::string(SearchSurface&, int page)> fetchResultPage;
+  // The entries of a result page, in page order.
+  std::function<std::vector<PageEntry>(std::string_view page, PageMatchers&)> pageEntries;
+  // The title column of an entry's row; nullopt leaves the row with its number only.
+  std::function<std::optional<std::string>(const PageEntry&)> rowTitle;
+  // The address column of an entry's row (some sources fetch further pages for it).
+  std::function<std::string(const PageEntry&)> rowAddress;
+};
+
+// One search run on the calling thread, to its end.
+void RunSearch(SearchSurface& surface, const SourceDescription& source);
+
+}  // namespace brisca

@@ -1,0 +1,84 @@
+#include "support/emulated_site.h"
+
+namespace brisca::testkit {
+
+void EmulatedSite::SetCountText(std::string countText) {
+  std::lock_guard lock(mutex_);
+  countText_ = std::move(countText);
+}
+
+void EmulatedSite::OmitMarker(std::string marker) {
+  std::lock_guard lock(mutex_);
+  omitted_.push_back(std::move(marker));
+}
+
+void EmulatedSite::ClearOmissions() {
+  std::lock_guard lock(mutex_);
+  omitted_.clear();
+}
+
+std::string EmulatedSite::CountText() const {
+  std::lock_guard lock(mutex_);
+  return countText_;
+}
+
+std::string EmulatedSite::WithOmissions(std::string page) const {
+  std::vector<std::string> omitted;
+  {
+    std::lock_guard lock(mutex_);
+    omitted = omitted_;
+  }
+  for (const std::string& marker : omitted) {
+    if (marker.empty()) continue;
+    for (std::size_t at = page.find(marker); at != std::string::npos; at = page.find(marker, at)) {
+      page.erase(at, marker.size());
+    }
+  }
+  return page;
+}
+
+std::string DecodeEscapes(std::string_view text) {
+  auto hex = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size() && hex(text[i + 1]) >= 0 && hex(text[i + 2]) >= 0) {
+      out.push_back(static_cast<char>(hex(text[i + 1]) * 16 + hex(text[i + 2])));
+      i += 2;
+    } else {
+      out.push_back(text[i]);
+    }
+  }
+  return out;
+}
+
+std::string QueryValue(std::string_view query, std::string_view key) {
+  std::size_t start = 0;
+  while (start <= query.size()) {
+    std::size_t end = query.find('&', start);
+    if (end == std::string_view::npos) end = query.size();
+    const std::string_view pair = query.substr(start, end - start);
+    if (pair.size() > key.size() && pair.substr(0, key.size()) == key && pair[key.size()] == '=') {
+      return std::string(pair.substr(key.size() + 1));
+    }
+    start = end + 1;
+  }
+  return {};
+}
+
+std::string ChineseFiller(std::size_t count) {
+  static constexpr std::string_view kWords = "网盘资源分享下载高速免费文件视频音乐软件文档";
+  std::string text;
+  text.reserve(count * 3);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t character = i % (kWords.size() / 3);
+    text.append(kWords.substr(character * 3, 3));
+  }
+  return text;
+}
+
+}  // namespace brisca::testkit
