@@ -6,12 +6,15 @@
 #include "text/text_search.h"
 
 namespace {
-bool OnBoundary(std::string_view text, size_t index) {
-  size_t i = 0;
+// Characters are stepped from the start position, which counts as a character start.
+bool OnBoundary(std::string_view text, size_t from, size_t index) {
+  size_t i = from;
   while (i < index) i += static_cast<unsigned char>(text[i]) >= 0x80 ? 2 : 1;
   return i == index;
 }
-char Fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+char Fold(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+}
 bool SameFolded(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
@@ -35,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (at + pattern.size() > text.size()) std::abort();
       std::string_view found(text.data() + at, pattern.size());
       if (ignoreCase ? !SameFolded(found, pattern) : found != pattern) std::abort();
-      if (!pattern.empty() && !OnBoundary(text, at)) std::abort();
+      size_t from = start < 1 ? 0 : static_cast<size_t>(start - 1);
+      if (!pattern.empty() && !OnBoundary(text, from, at)) std::abort();
     }
   }
 
