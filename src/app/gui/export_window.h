@@ -1,5 +1,8 @@
 #pragma once
 // The export window, opened from the result list's popup menu.
+#include <QString>
+#include <functional>
+
 class QWidget;
 
 namespace brisca {
@@ -11,5 +14,17 @@ namespace gui {
 QWidget* OpenExportWindow(ResultList& results);
 // The open export window, or nullptr.
 QWidget* CurrentExportWindow();
+
+// Exports started whose end the GUI thread has not handled yet (0 or 1: the picture buttons of
+// every export window stay disabled while one runs).
+int RunningExports();
+
+// Tests: stands in for the folder dialog (parent, caption; an empty result is a cancel). An
+// empty function restores the dialog.
+using FolderChooser = std::function<QString(QWidget* parent, const QString& caption)>;
+void SetExportFolderChooser(FolderChooser chooser);
+// Tests: called on the export thread after each row with the number of rows handled so far.
+// Taken when an export starts.
+void SetExportRowObserver(std::function<void(int rowsHandled)> observer);
 }  // namespace gui
 }  // namespace brisca

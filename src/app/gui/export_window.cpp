@@ -1,0 +1,185 @@
+#include "app/gui/export_window.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <algorithm>
+
+#include "app/gui/export_pictures.h"
+#include "app/gui/export_window_run.h"
+#include "app/gui/export_window_widget.h"
+#include "app/gui/message_box.h"
+#include "app/gui/ui_style.h"
+#include "app/result_list.h"
+#include "app/search_state.h"
+#include "text/gbk.h"
+
+namespace brisca::gui {
+
+namespace {
+
+QString U(const char* utf8) {
+  return QString::fromUtf8(utf8);
+}
+
+constexpr char kCaption[] = "单击图片即可导出需要的模版数据!";
+constexpr char kBoxCaption[] = "Tovik温馨提醒：";
+constexpr char kSearchRunning[] = "正在搜索中...不能使用导出TXT功能！";
+constexpr char kStopped[] = "停止成功,已经停止导出!欢迎继续导出!";
+constexpr char kFolderDialogCaption[] = "我的电脑";
+
+QPointer<ExportWindow>& OpenWindow() {
+  static QPointer<ExportWindow> window;
+  return window;
+}
+
+FolderChooser& Chooser() {
+  static FolderChooser chooser;
+  return chooser;
+}
+
+QString ChooseFolder(QWidget* parent) {
+  const QString caption = U(kFolderDialogCaption);
+  if (Chooser()) return Chooser()(parent, caption);
+  return QFileDialog::getExistingDirectory(parent, caption, QString(), QFileDialog::ShowDirsOnly);
+}
+
+// The dialog's folder as the file system spells it; only file names come from GBK.
+std::filesystem::path PathFromQString(const QString& folder) {
+#ifdef _WIN32
+  return std::filesystem::path(folder.toStdWString());
+#else
+  return std::filesystem::path(QFile::encodeName(folder).toStdString());
+#endif
+}
+
+template <typename Control>
+Control* Place(Control* control, const char* name, int left, int top, int width, int height) {
+  control->setObjectName(U(name));
+  control->setGeometry(left, top, width, height);
+  return control;
+}
+
+}  // namespace
+
+ExportWindow::ExportWindow(ResultList& results) : QWidget(nullptr), results_(results) {
+  setObjectName(QStringLiteral("ExportWindow"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(U(kCaption));
+  setWindowIcon(WindowIcon());
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+  setFixedSize(kClientWidth, kClientHeight);
+  setFont(UiFont(12));
+
+  图形按钮1 = Place(new TemplatePictureButton(ExportTemplate::OneFile, this), "图形按钮1", 8, 8,
+                    kTemplatePictureWidth, kTemplatePictureHeight);
+  图形按钮2 = Place(new TemplatePictureButton(ExportTemplate::FilePerRow, this), "图形按钮2", 8,
+                    176, kTemplatePictureWidth, kTemplatePictureHeight);
+  标签1 = Place(new QLabel(U("导出进度:"), this), "标签1", 8, 344, 80, 16);
+  进度条1 = Place(new QProgressBar(this), "进度条1", 72, 344, 336, 16);
+  进度条1->setRange(0, 100);
+  进度条1->setValue(0);
+  进度条1->setTextVisible(false);
+  按钮1 = Place(new QPushButton(U("停止导出TXT"), this), "按钮1", 8, 368, 408, 48);
+  // Beyond the right edge: part of the form, never seen, no part in the export.
+  编辑框1 = Place(new QPlainTextEdit(this), "编辑框1", 496, 80, 64, 80);
+
+  connect(图形按钮1, &QAbstractButton::clicked, this, &ExportWindow::ExportTemplate1Clicked);
+  connect(图形按钮2, &QAbstractButton::clicked, this, &ExportWindow::ExportTemplate2Clicked);
+  connect(按钮1, &QPushButton::clicked, this, &ExportWindow::ExportStopClicked);
+
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect area = screen->availableGeometry();
+    move(area.center() - QPoint(kClientWidth / 2, kClientHeight / 2));
+  }
+  ExportWindowCreated();
+}
+
+void ExportWindow::ExportWindowCreated() {
+  // A stop left over from an earlier window has nobody to act on it, unless that window's
+  // export is still running: then it is that export's to clear.
+  if (RunningExports() == 0) ExportStopRequested.store(0);
+  按钮1->setEnabled(true);
+  RefreshPictureButtons();
+}
+
+void ExportWindow::ExportTemplate1Clicked() {
+  StartExport(ExportLayout::OneFile);
+}
+
+void ExportWindow::ExportTemplate2Clicked() {
+  StartExport(ExportLayout::FilePerRow);
+}
+
+void ExportWindow::StartExport(ExportLayout layout) {
+  if (RunningExports() > 0) return;  // the picture buttons are disabled then
+  if (SearchRunning.load()) {
+    ShowMessageBox(this, Gbk(kSearchRunning), Gbk(kBoxCaption), BoxIcon::Error);
+    return;
+  }
+  const QString folder = ChooseFolder(this);
+  if (folder.isEmpty()) return;
+
+  // The rows as they are now: a search started meanwhile does not change what is exported.
+  std::vector<ResultRow> rows = results_.Snapshot();
+  图形按钮1->setEnabled(false);
+  图形按钮2->setEnabled(false);
+  进度条1->setValue(0);
+  // Qt draws a range of 0 to 0 as a busy bar; an empty list shows an empty one instead.
+  进度条1->setMaximum(std::max(static_cast<int>(rows.size()), 1));
+  按钮1->setEnabled(true);
+  ExportStopRequested.store(0);  // no export runs, so no stop can be meant for this one yet
+  LaunchExportRun(this, layout, std::move(rows), PathFromQString(folder));
+}
+
+void ExportWindow::ExportStopClicked() {
+  ExportStopRequested.store(1);
+  按钮1->setEnabled(false);
+  ShowMessageBox(this, Gbk(kStopped), Gbk(kBoxCaption), BoxIcon::Information);
+  close();  // the export goes on to its end; what it reports after this is not shown here
+}
+
+void ExportWindow::ShowProgress(int rowsHandled) {
+  进度条1->setValue(rowsHandled);
+}
+
+void ExportWindow::ShowRunEnded(const ExportReport& report) {
+  进度条1->setValue(report.stopped ? 进度条1->maximum() : report.rowsHandled);
+}
+
+void ExportWindow::RefreshPictureButtons() {
+  const bool idle = RunningExports() == 0;
+  图形按钮1->setEnabled(idle);
+  图形按钮2->setEnabled(idle);
+}
+
+QWidget* OpenExportWindow(ResultList& results) {
+  QPointer<ExportWindow>& window = OpenWindow();
+  if (!window) {
+    window = new ExportWindow(results);
+    window->show();
+  } else {
+    window->showNormal();
+  }
+  window->raise();
+  window->activateWindow();
+  return window;
+}
+
+QWidget* CurrentExportWindow() {
+  return OpenWindow().data();
+}
+
+void SetExportFolderChooser(FolderChooser chooser) {
+  Chooser() = std::move(chooser);
+}
+
+}  // namespace brisca::gui

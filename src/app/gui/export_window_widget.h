@@ -1,0 +1,57 @@
+#pragma once
+// ExportWindow: two picture buttons, one per export layout, a progress bar and a stop button.
+//
+// Size: the client area is 416 x 416, the room the controls take (the stop button ends at 416
+// both ways). With the usual 4-pixel border and a 29-pixel title bar that is the window's
+// outer 424 x 453; under Xvfb there is no frame at all.
+#include <QWidget>
+
+#include "export/export_runs.h"
+
+class QLabel;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+
+namespace brisca {
+class ResultList;
+}
+
+namespace brisca::gui {
+
+class TemplatePictureButton;
+
+class ExportWindow : public QWidget {
+ public:
+  static constexpr int kClientWidth = 416;
+  static constexpr int kClientHeight = 416;
+
+  explicit ExportWindow(ResultList& results);
+
+  // Handlers (GUI thread).
+  void ExportWindowCreated();
+  void ExportTemplate1Clicked();
+  void ExportTemplate2Clicked();
+  void ExportStopClicked();
+
+  // Called by the export run, on the GUI thread.
+  void ShowProgress(int rowsHandled);
+  void ShowRunEnded(const ExportReport& report);
+  // Picture buttons usable unless an export runs.
+  void RefreshPictureButtons();
+
+  // The controls, under their form names.
+  TemplatePictureButton* 图形按钮1 = nullptr;
+  TemplatePictureButton* 图形按钮2 = nullptr;
+  QLabel* 标签1 = nullptr;
+  QProgressBar* 进度条1 = nullptr;
+  QPushButton* 按钮1 = nullptr;
+  QPlainTextEdit* 编辑框1 = nullptr;
+
+ private:
+  void StartExport(ExportLayout layout);
+
+  ResultList& results_;
+};
+
+}  // namespace brisca::gui
