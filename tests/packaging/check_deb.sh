@@ -10,7 +10,7 @@ app_id=io.github.brisca.Brisca
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
-for tool in dpkg-deb desktop-file-validate appstreamcli gzip groff Xvfb timeout; do
+for tool in dpkg-deb desktop-file-validate appstreamcli gzip groff Xvfb xwininfo; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (bash scripts/deps.sh)" >&2; exit 1; }
 done
 
@@ -138,7 +138,8 @@ if [ -x "$cli" ]; then
   fi
 fi
 
-# The window must start on a real X server with the platform plugin the dependencies bring.
+# The window must come up on a real X server with the platform plugin the dependencies bring:
+# a mapped top-level window with the program's caption and the desktop entry's class.
 gui=$root/usr/bin/brisca
 if [ -x "$gui" ]; then
   exec 3>"$work/display.txt"
@@ -146,14 +147,32 @@ if [ -x "$gui" ]; then
   xvfb=$!
   exec 3>&-
   for _ in $(seq 50); do [ -s "$work/display.txt" ] && break; sleep 0.1; done
-  display=$(tr -d '\n' <"$work/display.txt")
-  if [ -z "$display" ]; then
+  display=:$(tr -d '\n' <"$work/display.txt")
+  if [ "$display" = : ]; then
     fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   else
-    # Still running after three seconds means it came up and waits for the user.
-    DISPLAY=:$display QT_QPA_PLATFORM=xcb timeout 3 "$gui" >"$work/gui.log" 2>&1
-    rc=$?
-    [ $rc -eq 124 ] || fail "brisca ended with $rc under Xvfb: $(cat "$work/gui.log")"
+    DISPLAY=$display QT_QPA_PLATFORM=xcb "$gui" >"$work/gui.log" 2>&1 &
+    gui_pid=$!
+    shown=""
+    for _ in $(seq 100); do
+      kill -0 "$gui_pid" 2>/dev/null || break
+      window=$(DISPLAY=$display xwininfo -root -tree 2>/dev/null |
+               grep -F '"Brisca网盘搜索神器": ("brisca" "brisca")' | awk '{print $1}' | head -n1)
+      if [ -n "$window" ] &&
+         DISPLAY=$display xwininfo -id "$window" 2>/dev/null | grep -q 'Map State: IsViewable'; then
+        shown=yes
+        break
+      fi
+      sleep 0.1
+    done
+    if kill -0 "$gui_pid" 2>/dev/null; then
+      kill "$gui_pid"
+      wait "$gui_pid" 2>/dev/null
+    else
+      wait "$gui_pid"
+      fail "brisca ended by itself with status $? under Xvfb: $(cat "$work/gui.log")"
+    fi
+    [ -n "$shown" ] || fail "brisca showed no window \"Brisca网盘搜索神器\" of class brisca"
   fi
   kill "$xvfb" 2>/dev/null
   wait "$xvfb" 2>/dev/null
