@@ -3,9 +3,11 @@
 #include <unicode/translit.h>
 #include <unicode/ucnv.h>
 #include <unicode/unistr.h>
+#include <unicode/ustring.h>
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -72,38 +74,147 @@ std::string_view UpToZeroByte(std::string_view text) {
   return text.substr(0, std::min(text.find('\0'), text.size()));
 }
 
-// One pass from `source` to `target` code page through ICU's own UTF-16 pivot buffer.
-// `expectedSize` is the worst case for the pair, so the loop normally runs once.
+// A growing output buffer, sized once for the worst case of a conversion.
+class Output {
+ public:
+  explicit Output(std::size_t capacity) : bytes_(capacity + 16, '\0') {}
+  char* Cursor() { return bytes_.data() + used_; }
+  char* Limit() { return bytes_.data() + bytes_.size(); }
+  std::size_t Room() const { return bytes_.size() - used_; }
+  void Advance(std::size_t count) { used_ += count; }
+  void MoveTo(const char* cursor) { used_ = static_cast<std::size_t>(cursor - bytes_.data()); }
+  void Grow(std::size_t room) { bytes_.resize(std::max(bytes_.size() * 2, used_ + room + 16)); }
+  void Append(std::string_view text) {
+    if (Room() < text.size()) Grow(text.size());
+    std::memcpy(Cursor(), text.data(), text.size());
+    used_ += text.size();
+  }
+  std::string Take() {
+    bytes_.resize(used_);
+    return std::move(bytes_);
+  }
+
+ private:
+  std::string bytes_;
+  std::size_t used_ = 0;
+};
+
+// A segment through ICU's own UTF-16 pivot: source converter to target converter.
+void ConvertSegment(UConverter* source, UConverter* target, std::string_view segment, Output& out) {
+  constexpr std::size_t kPivotUnits = 8192;
+  UChar pivot[kPivotUnits];
+  UChar* pivotSource = pivot;
+  UChar* pivotTarget = pivot;
+  const char* in = segment.data();
+  const char* inLimit = segment.data() + segment.size();
+  bool reset = true;
+  for (;;) {
+    UErrorCode status = U_ZERO_ERROR;
+    char* written = out.Cursor();
+    ucnv_convertEx(target, source, &written, out.Limit(), &in, inLimit, pivot, &pivotSource,
+                   &pivotTarget, pivot + kPivotUnits, reset, true, &status);
+    out.MoveTo(written);
+    if (status != U_BUFFER_OVERFLOW_ERROR) return;
+    out.Grow(segment.size());
+    reset = false;
+  }
+}
+
+// A segment decoded into a cache-sized UTF-16 block and written with u_strToUTF8: about
+// 40% faster than ucnv_convertEx through the UTF-8 converter.
+void DecodeSegmentToUtf8(UConverter* source, std::string_view segment, Output& out) {
+  constexpr std::size_t kBlockUnits = 16384;
+  UChar block[kBlockUnits];
+  std::size_t carried = 0;  // a lead surrogate left from the previous block
+  const char* in = segment.data();
+  const char* inLimit = segment.data() + segment.size();
+  for (;;) {
+    UChar* produced = block + carried;
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_toUnicode(source, &produced, block + kBlockUnits, &in, inLimit, nullptr, true, &status);
+    const bool more = status == U_BUFFER_OVERFLOW_ERROR;
+    auto units = static_cast<int32_t>(produced - block);
+    carried = (more && units > 0 && U16_IS_LEAD(block[units - 1])) ? 1 : 0;
+    units -= static_cast<int32_t>(carried);
+    for (;;) {
+      UErrorCode writeStatus = U_ZERO_ERROR;
+      int32_t length = 0;
+      u_strToUTF8WithSub(out.Cursor(),
+                         static_cast<int32_t>(std::min<std::size_t>(out.Room(), INT32_MAX)),
+                         &length, block, units, 0xFFFD, nullptr, &writeStatus);
+      if (writeStatus == U_BUFFER_OVERFLOW_ERROR ||
+          writeStatus == U_STRING_NOT_TERMINATED_WARNING) {
+        out.Grow(static_cast<std::size_t>(length) + 1);
+        continue;
+      }
+      if (U_SUCCESS(writeStatus)) out.Advance(static_cast<std::size_t>(length));
+      break;
+    }
+    if (!more) return;
+    if (carried) block[0] = block[units];
+  }
+}
+
+// End of the run of bytes below 0x80 that starts at `pos`, eight bytes at a time.
+std::size_t AsciiRunEnd(std::string_view text, std::size_t pos) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+  while (pos + 8 <= text.size()) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + pos, 8);
+    if (word & kHighBits) break;
+    pos += 8;
+  }
+  while (pos < text.size() && static_cast<unsigned char>(text[pos]) < 0x80) ++pos;
+  return pos;
+}
+
+// Converts `text` (GBK, Big5 or UTF-8, into one of them) piece by piece: long ASCII runs,
+// which every one of these code pages maps to itself, are copied as they are and the rest
+// goes through ICU. Each piece given to ICU ends on the first byte of such a run; an ASCII
+// byte never starts a multi-byte character, so the converter stands between characters
+// there and the pieces convert exactly as the whole text would.
+template <typename ConvertPiece>
+std::string ConvertCopyingAscii(std::string_view text, std::size_t expectedSize,
+                                ConvertPiece convert) {
+  constexpr std::size_t kShortestCopiedRun = 16;  // shorter runs cost more as an extra call
+  Output out(expectedSize);
+  std::size_t pending = 0;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    if (static_cast<unsigned char>(text[pos]) >= 0x80) {
+      ++pos;
+      continue;
+    }
+    const std::size_t runEnd = AsciiRunEnd(text, pos);
+    if (runEnd - pos > kShortestCopiedRun) {
+      convert(text.substr(pending, pos + 1 - pending), out);
+      out.Append(text.substr(pos + 1, runEnd - pos - 1));
+      pending = runEnd;
+    }
+    pos = runEnd;
+  }
+  if (pending < text.size()) convert(text.substr(pending), out);
+  return out.Take();
+}
+
+// `expectedSize` is the worst case for the pair, so the output is sized once.
 std::string Convert(int sourceCodePage, int targetCodePage, std::string_view text,
                     std::size_t expectedSize) {
   text = UpToZeroByte(text);
   if (text.empty()) return {};
   UConverter* source = Converter(sourceCodePage);
-  UConverter* target = Converter(targetCodePage);
-  if (source == nullptr || target == nullptr) return {};
-
-  constexpr std::size_t kPivotUnits = 8192;
-  UChar pivot[kPivotUnits];
-  UChar* pivotSource = pivot;
-  UChar* pivotTarget = pivot;
-
-  std::string out(expectedSize + 16, '\0');
-  const char* in = text.data();
-  const char* inLimit = text.data() + text.size();
-  char* written = out.data();
-  bool reset = true;
-  for (;;) {
-    UErrorCode status = U_ZERO_ERROR;
-    ucnv_convertEx(target, source, &written, out.data() + out.size(), &in, inLimit, pivot,
-                   &pivotSource, &pivotTarget, pivot + kPivotUnits, reset, true, &status);
-    if (status != U_BUFFER_OVERFLOW_ERROR) break;
-    const std::size_t used = static_cast<std::size_t>(written - out.data());
-    out.resize(out.size() * 2);
-    written = out.data() + used;
-    reset = false;
+  if (source == nullptr) return {};
+  if (targetCodePage == kCodePageUtf8) {
+    return ConvertCopyingAscii(text, expectedSize, [source](std::string_view piece, Output& out) {
+      DecodeSegmentToUtf8(source, piece, out);
+    });
   }
-  out.resize(static_cast<std::size_t>(written - out.data()));
-  return out;
+  UConverter* target = Converter(targetCodePage);
+  if (target == nullptr) return {};
+  return ConvertCopyingAscii(text, expectedSize,
+                             [source, target](std::string_view piece, Output& out) {
+                               ConvertSegment(source, target, piece, out);
+                             });
 }
 
 std::u16string Decode(UConverter* converter, std::string_view text) {

@@ -1,6 +1,8 @@
 // Code-page conversions and the percent-encoding of keywords.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
 #include <string>
 
 #include "platform/message_hook.h"
@@ -104,6 +106,43 @@ TEST(Encodings, EveryGbkCharacterSurvivesTheRoundTrip) {
   for (int ascii = 1; ascii < 0x80; ++ascii) all.push_back(static_cast<char>(ascii));
   ASSERT_GT(all.size(), 40000u);  // about 21,000 characters
   EXPECT_EQ(Utf8ToAnsi(AnsiToUtf8(all)), all);
+}
+
+// The page conversions copy long ASCII runs themselves and hand the rest to ICU piece by
+// piece; converting through one UTF-16 text in a single call must give the same bytes.
+TEST(Encodings, PieceByPieceEqualsWholeTextThroughUtf16) {
+  const std::string pieces[] = {std::string(40, 'a'),
+                                std::string(17, '<'),
+                                "ab",
+                                "x",
+                                "\xD6\xD0\xCE\xC4",  // 中文 in GBK
+                                "\xE4\xB8\xAD",      // 中 in UTF-8
+                                "\xA4\xA4",          // 中 in Big5
+                                "\x81",
+                                "\x80",
+                                "\xFF",
+                                "\xE4\xB8",
+                                "\xC0",
+                                "\xF0\x9F\x98\x80",
+                                "\n\t "};
+  std::mt19937 random(7);
+  for (int round = 0; round < 300; ++round) {
+    std::string text;
+    const int count = 1 + static_cast<int>(random() % 30);
+    for (int i = 0; i < count; ++i) text += pieces[random() % std::size(pieces)];
+    ASSERT_EQ(AnsiToUtf8(text), Utf16ToText(TextToUtf16(text, kCodePageGbk), kCodePageUtf8))
+        << "round " << round;
+    ASSERT_EQ(Utf8ToAnsi(text), Utf16ToText(TextToUtf16(text, kCodePageUtf8), kCodePageGbk))
+        << "round " << round;
+    ASSERT_EQ(Big5ToGbk(text), Utf16ToText(TextToUtf16(text, kCodePageBig5), kCodePageGbk))
+        << "round " << round;
+  }
+}
+
+TEST(AnsiToUtf8, LeadByteBeforeALongAsciiRunTakesItsFirstByte) {
+  // 0x81 0x61 is one GBK character, so the run loses its first "a" to it.
+  EXPECT_EQ(AnsiToUtf8("\x81" + std::string(40, 'a')), "乤" + std::string(39, 'a'));
+  EXPECT_EQ(Utf8ToAnsi("\xE4" + std::string(40, 'a')), "?" + std::string(40, 'a'));
 }
 
 TEST(Encodings, TextsEndAtTheirFirstZeroByte) {

@@ -1,0 +1,59 @@
+// Page-body conversions: every fetched UTF-8 page goes through Utf8ToAnsi.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "text/encodings.h"
+
+namespace {
+
+// About 1 MB of UTF-8 shaped like a result page: markup and ASCII with Chinese runs.
+const std::string& MixedUtf8Page() {
+  static const std::string page = [] {
+    const std::string pieces[] = {
+        "<li class=\"result\"><a href=\"http://pan.example.com/s/1AbCdEf\">",
+        "网盘分享资料合集下载",
+        "</a><p>",
+        "2023年最新版本 共享文件 大小：1.2GB，",
+        "updated 2023-05-01 by user_42",
+        "</p></li>\n",
+        "中文搜索结果页面，國際版本。"};
+    std::string text;
+    while (text.size() < (1 << 20)) {
+      for (const std::string& piece : pieces) text += piece;
+    }
+    return text;
+  }();
+  return page;
+}
+
+void BM_Utf8ToAnsi(benchmark::State& state) {
+  const std::string& page = MixedUtf8Page();
+  for (auto _ : state) benchmark::DoNotOptimize(brisca::Utf8ToAnsi(page));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * page.size()));
+}
+BENCHMARK(BM_Utf8ToAnsi)->Unit(benchmark::kMillisecond);
+
+void BM_AnsiToUtf8(benchmark::State& state) {
+  const std::string gbk = brisca::Utf8ToAnsi(MixedUtf8Page());
+  for (auto _ : state) benchmark::DoNotOptimize(brisca::AnsiToUtf8(gbk));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * gbk.size()));
+}
+BENCHMARK(BM_AnsiToUtf8)->Unit(benchmark::kMillisecond);
+
+void BM_ToSimplifiedChinese(benchmark::State& state) {
+  const std::string gbk = brisca::Utf8ToAnsi(MixedUtf8Page()).substr(0, 100000);
+  for (auto _ : state) benchmark::DoNotOptimize(brisca::ToSimplifiedChinese(gbk));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * gbk.size()));
+}
+BENCHMARK(BM_ToSimplifiedChinese)->Unit(benchmark::kMillisecond);
+
+void BM_UrlEncodeKeyword(benchmark::State& state) {
+  const std::string keyword = brisca::Utf8ToAnsi("机器学习 教程 pdf");
+  for (auto _ : state) benchmark::DoNotOptimize(brisca::UrlEncode(keyword));
+}
+BENCHMARK(BM_UrlEncodeKeyword);
+
+}  // namespace
+
+BENCHMARK_MAIN();
