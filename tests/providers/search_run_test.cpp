@@ -1,0 +1,279 @@
+// The run skeleton on its own, with a source whose pages come from memory: the order of
+// everything a run shows, the stop tests, the end-of-search report.
+#include "providers/search_run.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "providers/search_texts.h"
+#include "support/recording_surface.h"
+#include "text/gbk.h"
+
+namespace brisca {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using testkit::RecordingSurface;
+using testkit::SurfaceEvent;
+
+// A source with `pages[i]` on result page i + 1 and `countText` on its count page.
+struct MemorySource {
+  std::string countText;
+  std::vector<std::vector<PageEntry>> pages;
+  std::vector<int> fetched;                     // result pages asked for, in order
+  std::function<void(int page)> onPageFetched;  // e.g. press Stop
+  bool perRow = false;
+  bool positionFirst = false;
+
+  SourceDescription Describe() {
+    SourceDescription source;
+    source.countCaption = SearchingCaption(0);
+    source.pageCaption = SearchingCaption(1);
+    source.rowCaption = SearchingCaption(2);
+    source.rowDoneCaption = SearchingCaption(3);
+    source.stopTestPerRow = perRow;
+    source.positionBeforeStatus = positionFirst;
+    source.fetchCountPage = [](SearchSurface&) { return std::string("count page"); };
+    source.countText = [this](std::string_view) { return countText; };
+    source.fetchResultPage = [this](SearchSurface&, int page) {
+      fetched.push_back(page);
+      if (onPageFetched) onPageFetched(page);
+      return std::to_string(page);
+    };
+    source.pageEntries = [this](std::string_view body, PageMatchers&) {
+      const std::size_t index = static_cast<std::size_t>(std::stoi(std::string(body))) - 1;
+      return index < pages.size() ? pages[index] : std::vector<PageEntry>{};
+    };
+    source.rowTitle = [](const PageEntry& entry) -> std::optional<std::string> {
+      if (entry.title == "-") return std::nullopt;
+      return entry.title;
+    };
+    source.rowAddress = [](const PageEntry& entry) { return entry.link; };
+    return source;
+  }
+};
+
+std::vector<PageEntry> Entries(int first, int count) {
+  std::vector<PageEntry> entries;
+  for (int k = first; k < first + count; ++k) {
+    entries.push_back({"t" + std::to_string(k), "l" + std::to_string(k)});
+  }
+  return entries;
+}
+
+// 25 hits on three pages: 10, 10 and 3 of them listed.
+MemorySource ThreePages() {
+  return MemorySource{"25", {Entries(1, 10), Entries(11, 10), Entries(21, 3)}, {}, {}};
+}
+
+std::string Status(int rows, std::string_view countText = "25") {
+  return "status " + Utf8(RowStatusText(countText, rows));
+}
+
+TEST(SearchRun, ShowsEveryStepInOrder) {
+  MemorySource memory{"2", {Entries(1, 2)}, {}, {}};
+  RecordingSurface surface;
+  RunSearch(surface, memory.Describe());
+
+  EXPECT_THAT(
+      testkit::Describe(surface.Events()),
+      ElementsAre("list cleared", "position 0", "disabled", "caption 搜索中", "maximum 2",
+                  "caption 搜索中.",  // page 1
+                  "row 0 appended", "cell 0,0 1", "caption 搜索中..", "cell 0,1 t1", "cell 0,2 l1",
+                  Status(1, "2"), "position 1", "caption 搜索中...", "row 1 appended", "cell 1,0 2",
+                  "caption 搜索中..", "cell 1,1 t2", "cell 1,2 l2", Status(2, "2"), "position 2",
+                  "caption 搜索中...", "status " + Utf8(FinishedSummary("2", 2, 0)),
+                  "caption 搜索/回车", "enabled", "position 2"));
+}
+
+TEST(SearchRun, GoesThroughEveryPageAndReportsTheFilteredHits) {
+  MemorySource memory = ThreePages();
+  RecordingSurface surface;
+  RunSearch(surface, memory.Describe());
+
+  EXPECT_THAT(memory.fetched, ElementsAre(1, 2, 3));
+  ASSERT_EQ(surface.Results().RowCount(), 23);
+  const std::vector<ResultRow> rows = surface.Results().Snapshot();
+  for (int i = 0; i < 23; ++i) {
+    EXPECT_EQ(rows[i].number(), std::to_string(i + 1));
+    EXPECT_EQ(rows[i].title(), "t" + std::to_string(i + 1));
+    EXPECT_EQ(rows[i].address(), "l" + std::to_string(i + 1));
+  }
+  EXPECT_EQ(surface.LastStatus(), FinishedSummary("25", 23, 2));
+  EXPECT_TRUE(surface.Failures().empty());
+  EXPECT_TRUE(surface.SearchEnabled());
+  EXPECT_EQ(surface.ProgressPositionNow(), 25);
+  EXPECT_EQ(surface.StopTests(), 3 + 1);  // once a page, once in the report
+}
+
+TEST(SearchRun, MoreRowsThanTheCountGiveANegativeDifference) {
+  MemorySource memory{"1", {Entries(1, 3)}, {}, {}};
+  RecordingSurface surface;
+  RunSearch(surface, memory.Describe());
+  EXPECT_EQ(surface.LastStatus(), FinishedSummary("1", 3, -2));
+}
+
+TEST(SearchRun, AnEmptyOrUnreadableCountMakesNoPageRequest) {
+  for (const std::string countText : {"", "0", "\xD4\xBC 25"}) {
+    MemorySource memory{countText, {Entries(1, 3)}, {}, {}};
+    RecordingSurface surface;
+    RunSearch(surface, memory.Describe());
+    const std::string shown = countText.empty() ? "0" : countText;
+    EXPECT_TRUE(memory.fetched.empty()) << countText;
+    EXPECT_THAT(surface.Statuses(), ElementsAre(FinishedSummary(shown, 0, 0)));
+    EXPECT_THAT(surface.Failures(), ElementsAre(FailureMessageText()));
+    EXPECT_THAT(testkit::Describe(surface.EventsOf(SurfaceEvent::Kind::ProgressMaximum)),
+                ElementsAre("maximum 0"));
+    EXPECT_TRUE(surface.SearchEnabled());
+  }
+}
+
+TEST(SearchRun, TheCountIsShownAsTheSiteWroteIt) {
+  MemorySource memory{"1,234", {}, {}, {}};
+  RecordingSurface surface;
+  RunSearch(surface, memory.Describe());
+  EXPECT_EQ(memory.fetched.size(), 124u);
+  EXPECT_EQ(surface.ProgressMaximum(), 1234);
+  EXPECT_EQ(surface.LastStatus(), FinishedSummary("1,234", 0, 1234));
+}
+
+TEST(SearchRun, ARowWithoutTitleKeepsOnlyItsNumber) {
+  MemorySource memory{"2", {{{"-", "lost"}, {"t2", "l2"}}}, {}, {}};
+  RecordingSurface surface;
+  RunSearch(surface, memory.Describe());
+  const std::vector<ResultRow> rows = surface.Results().Snapshot();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].cells, (std::array<std::string, 3>{"1", "", ""}));
+  EXPECT_EQ(rows[1].cells, (std::array<std::string, 3>{"2", "t2", "l2"}));
+  EXPECT_EQ(surface.Statuses()[0], RowStatusText("2", 1));
+}
+
+TEST(SearchRun, ClearsTheListOfTheLastRun) {
+  MemorySource memory{"1", {Entries(1, 1)}, {}, {}};
+  RecordingSurface surface;
+  surface.Results().AppendEmptyRow();
+  surface.Results().AppendEmptyRow();
+  RunSearch(surface, memory.Describe());
+  ASSERT_EQ(surface.Results().RowCount(), 1);
+  EXPECT_EQ(surface.Results().Cell(0, 0), "1");
+}
+
+TEST(SearchRun, StopFoundAfterAPageEndsTheRunBeforeThatPageIsRead) {
+  MemorySource memory = ThreePages();
+  RecordingSurface surface;
+  memory.onPageFetched = [&](int page) {
+    if (page == 2) surface.RequestStop();
+  };
+  RunSearch(surface, memory.Describe());
+
+  EXPECT_THAT(memory.fetched, ElementsAre(1, 2));
+  EXPECT_EQ(surface.Results().RowCount(), 10);
+  EXPECT_EQ(surface.LastStatus(), StoppedSummary("25", 10, 15));
+  EXPECT_FALSE(surface.StopPending());
+  const std::vector<std::string> events = testkit::Describe(surface.Events());
+  const std::vector<std::string> tail(events.end() - 9, events.end());
+  EXPECT_THAT(tail, ElementsAre("caption 搜索中.",                              // page 2 came back
+                                "caption 搜索/回车", "enabled", "position 25",  // stop found
+                                "status " + Utf8(StoppedSummary("25", 10, 15)), "stop cleared",
+                                "caption 搜索/回车", "enabled", "position 25"));
+  EXPECT_TRUE(surface.Failures().empty());
+}
+
+TEST(SearchRun, AStopThatEmptiesTheListStillShowsTheFailureMessage) {
+  MemorySource memory = ThreePages();
+  RecordingSurface surface;
+  memory.onPageFetched = [&](int) { surface.RequestStop(); };
+  RunSearch(surface, memory.Describe());
+  EXPECT_EQ(surface.LastStatus(), StoppedSummary("25", 0, 25));
+  EXPECT_THAT(surface.Failures(), ElementsAre(FailureMessageText()));
+}
+
+TEST(SearchRun, PerRowStopTestsEndBothLoopsAfterTheRow) {
+  MemorySource memory = ThreePages();
+  memory.perRow = true;
+  RecordingSurface surface;
+  surface.SetEventHook([&](const SurfaceEvent& event) {
+    if (event.kind == SurfaceEvent::Kind::Status && event.text == RowStatusText("25", 3)) {
+      surface.RequestStop();
+    }
+  });
+  RunSearch(surface, memory.Describe());
+  EXPECT_THAT(memory.fetched, ElementsAre(1));
+  EXPECT_EQ(surface.Results().RowCount(), 3);
+  EXPECT_EQ(surface.Results().Cell(2, 2), "l3");  // the row was completed
+  EXPECT_EQ(surface.LastStatus(), StoppedSummary("25", 3, 22));
+  EXPECT_FALSE(surface.StopPending());
+}
+
+TEST(SearchRun, StopTestsFollowTheSourcesPoints) {
+  MemorySource perPage = ThreePages();
+  RecordingSurface pageSurface;
+  RunSearch(pageSurface, perPage.Describe());
+  EXPECT_EQ(pageSurface.StopTests(), 3 + 1);
+
+  MemorySource perRow = ThreePages();
+  perRow.perRow = true;
+  RecordingSurface rowSurface;
+  RunSearch(rowSurface, perRow.Describe());
+  EXPECT_EQ(rowSurface.StopTests(), 3 + 23 + 1);
+}
+
+TEST(SearchRun, PositionBeforeStatusWhenTheSourceSaysSo) {
+  MemorySource memory{"1", {Entries(1, 1)}, {}, {}};
+  memory.positionFirst = true;
+  RecordingSurface surface;
+  RunSearch(surface, memory.Describe());
+  const std::vector<std::string> events = testkit::Describe(surface.Events());
+  const auto status = std::find(events.begin(), events.end(), Status(1, "1"));
+  ASSERT_NE(status, events.end());
+  EXPECT_EQ(*(status - 1), "position 1");
+  EXPECT_EQ(*(status + 1), "caption 搜索中...");
+}
+
+TEST(SearchRun, AStopAfterTheLastTestIsReportedAndCleared) {
+  MemorySource memory{"2", {Entries(1, 2)}, {}, {}};
+  RecordingSurface surface;
+  surface.SetEventHook([&](const SurfaceEvent& event) {
+    if (event.kind == SurfaceEvent::Kind::Status && event.text == RowStatusText("2", 2)) {
+      surface.RequestStop();
+    }
+  });
+  RunSearch(surface, memory.Describe());
+  EXPECT_EQ(surface.Results().RowCount(), 2);
+  EXPECT_EQ(surface.LastStatus(), StoppedSummary("2", 2, 0));
+  EXPECT_FALSE(surface.StopPending());
+}
+
+TEST(SearchRun, AStoppedRunLeavesNoStopRequestForTheNext) {
+  MemorySource memory = ThreePages();
+  RecordingSurface surface;
+  memory.onPageFetched = [&](int page) {
+    if (page == 1) surface.RequestStop();
+  };
+  RunSearch(surface, memory.Describe());
+  ASSERT_EQ(surface.LastStatus(), StoppedSummary("25", 0, 25));
+
+  memory.onPageFetched = nullptr;
+  memory.fetched.clear();
+  surface.ClearEvents();
+  RunSearch(surface, memory.Describe());
+  EXPECT_THAT(memory.fetched, ElementsAre(1, 2, 3));
+  EXPECT_EQ(surface.LastStatus(), FinishedSummary("25", 23, 2));
+}
+
+TEST(SearchRun, AStopPendingWhenTheRunStartsEndsItAtTheFirstTest) {
+  // Clearing a request left over from before the run is the window's business; the run acts
+  // on whatever it finds.
+  MemorySource memory = ThreePages();
+  RecordingSurface surface;
+  surface.RequestStop();
+  RunSearch(surface, memory.Describe());
+  EXPECT_THAT(memory.fetched, ElementsAre(1));
+  EXPECT_EQ(surface.Results().RowCount(), 0);
+  EXPECT_EQ(surface.LastStatus(), StoppedSummary("25", 0, 25));
+  EXPECT_FALSE(surface.StopPending());
+}
+
+}  // namespace
+}  // namespace brisca
