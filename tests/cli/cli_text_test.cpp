@@ -1,0 +1,161 @@
+// The command line, the row lines and the progress line's fitting, without a run.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/cli_options.h"
+#include "cli/console.h"
+#include "cli/row_format.h"
+
+namespace brisca::cli {
+namespace {
+
+ParsedOptions Parse(std::vector<std::string> args) {
+  return ParseOptions(args);
+}
+
+TEST(CliOptions, AcceptsEveryOptionInBothSpellings) {
+  const ParsedOptions parsed =
+      Parse({"--source", "bt1", "--site=115网盘", "--encoding", "gbk", "--format=json",
+             "--export-all", "/tmp/a", "--export-each=/tmp/b", "关键字"});
+  ASSERT_TRUE(parsed.ok()) << parsed.error;
+  const Options& o = parsed.options;
+  EXPECT_EQ(o.source, Source::TorrentA);
+  EXPECT_EQ(o.site, "115网盘");
+  EXPECT_EQ(o.encoding, OutputEncoding::Gbk);
+  EXPECT_EQ(o.format, RowFormat::Json);
+  EXPECT_EQ(o.exportAllDir, "/tmp/a");
+  EXPECT_EQ(o.exportEachDir, "/tmp/b");
+  EXPECT_EQ(o.keyword, "关键字");
+}
+
+TEST(CliOptions, Defaults) {
+  const ParsedOptions parsed = Parse({"kw"});
+  ASSERT_TRUE(parsed.ok());
+  EXPECT_EQ(parsed.options.source, Source::Web);
+  EXPECT_EQ(parsed.options.encoding, OutputEncoding::Utf8);
+  EXPECT_EQ(parsed.options.format, RowFormat::Tsv);
+  EXPECT_TRUE(parsed.options.site.empty());
+  EXPECT_FALSE(parsed.options.exportAllDir);
+  EXPECT_FALSE(parsed.options.exportEachDir);
+}
+
+TEST(CliOptions, SourceNames) {
+  const std::vector<std::pair<std::string, Source>> cases = {{"web", Source::Web},
+                                                             {"share", Source::Share},
+                                                             {"bt1", Source::TorrentA},
+                                                             {"bt2", Source::TorrentB}};
+  for (const auto& [name, source] : cases) {
+    const ParsedOptions parsed = Parse({"--source", name, "kw"});
+    ASSERT_TRUE(parsed.ok()) << name;
+    EXPECT_EQ(parsed.options.source, source) << name;
+  }
+}
+
+TEST(CliOptions, KeywordAfterDoubleDashMayLookLikeAnOption) {
+  const ParsedOptions parsed = Parse({"--format", "json", "--", "--source"});
+  ASSERT_TRUE(parsed.ok());
+  EXPECT_EQ(parsed.options.keyword, "--source");
+  EXPECT_EQ(parsed.options.source, Source::Web);
+  // A lone "-" is a keyword, and the keyword may come before the options.
+  EXPECT_EQ(Parse({"-"}).options.keyword, "-");
+  EXPECT_EQ(Parse({"kw", "--source", "share"}).options.source, Source::Share);
+}
+
+TEST(CliOptions, MissingKeywordIsNotAnError) {
+  const ParsedOptions parsed = Parse({"--source", "web"});
+  EXPECT_TRUE(parsed.ok());
+  EXPECT_FALSE(parsed.options.keyword);
+  EXPECT_EQ(Parse({""}).options.keyword, "");
+}
+
+TEST(CliOptions, RefusesBadCommandLines) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--sauce", "web", "kw"},
+      {"--source", "bt3", "kw"},
+      {"--source"},
+      {"--encoding", "big5", "kw"},
+      {"--format", "csv", "kw"},
+      {"--export-all", "", "kw"},
+      {"--export-each=", "kw"},
+      {"one", "two"},
+      {"-x", "kw"},
+      {"--source=", "kw"},
+      {"--help=yes"},
+      {"kw", "--site"},
+  };
+  for (const auto& args : cases) {
+    const ParsedOptions parsed = Parse(args);
+    EXPECT_FALSE(parsed.ok()) << testing::PrintToString(args);
+  }
+}
+
+ResultRow Row(std::string number, std::string title, std::string address) {
+  return ResultRow{{std::move(number), std::move(title), std::move(address)}};
+}
+
+TEST(CliRowFormat, TsvInBothEncodings) {
+  // 你好 in GBK, with a tab, a CR and an LF inside the cells.
+  const ResultRow row = Row("7", "\xC4\xE3\t\xBA\xC3\r\nx", "http://h/a b\tc");
+  EXPECT_EQ(FormatTsvRow(row, OutputEncoding::Utf8), "7\t你 好  x\thttp://h/a b c");
+  EXPECT_EQ(FormatTsvRow(row, OutputEncoding::Gbk), "7\t\xC4\xE3 \xBA\xC3  x\thttp://h/a b c");
+  EXPECT_EQ(FormatTsvRow(Row("", "", ""), OutputEncoding::Utf8), "\t\t");
+}
+
+TEST(CliRowFormat, JsonEscapesWhatJsonRequires) {
+  const ResultRow row = Row("12", "a\"b\\c\x01\x1f\x7f\t\r\n\b\f", "magnet:?xt=urn:btih:AB&dn=x");
+  EXPECT_EQ(FormatJsonRow(row, OutputEncoding::Utf8),
+            "{\"number\":12,\"title\":\"a\\\"b\\\\c\\u0001\\u001F\\u007F\\t\\r\\n\\b\\f\","
+            "\"address\":\"magnet:?xt=urn:btih:AB&dn=x\"}");
+}
+
+TEST(CliRowFormat, JsonNumberIsANumberOnlyWhenItIsOne) {
+  EXPECT_EQ(FormatJsonRow(Row("1", "t", "a"), OutputEncoding::Utf8),
+            "{\"number\":1,\"title\":\"t\",\"address\":\"a\"}");
+  EXPECT_EQ(FormatJsonRow(Row("", "t", "a"), OutputEncoding::Utf8),
+            "{\"number\":\"\",\"title\":\"t\",\"address\":\"a\"}");
+  EXPECT_EQ(FormatJsonRow(Row("01", "t", "a"), OutputEncoding::Utf8),
+            "{\"number\":\"01\",\"title\":\"t\",\"address\":\"a\"}");
+}
+
+TEST(CliRowFormat, GbkJsonKeepsSecondBytesThatLookLikeBackslashes) {
+  // 乗 is 81 5C in GBK: its second byte is the backslash's byte value.
+  const ResultRow row = Row("3", "\x81\x5C\\\"", "x");
+  EXPECT_EQ(FormatJsonRow(row, OutputEncoding::Gbk),
+            "{\"number\":3,\"title\":\"\x81\x5C\\\\\\\"\",\"address\":\"x\"}");
+  EXPECT_EQ(FormatJsonRow(row, OutputEncoding::Utf8),
+            "{\"number\":3,\"title\":\"乗\\\\\\\"\",\"address\":\"x\"}");
+}
+
+TEST(CliRowFormat, GbkLeadByteWithoutItsSecondByteBecomesAQuestionMark) {
+  // A cut character must not swallow the quote or tab printed after it.
+  EXPECT_EQ(FormatJsonRow(Row("1", "ab\xC4", "\xC4\""), OutputEncoding::Gbk),
+            "{\"number\":1,\"title\":\"ab?\",\"address\":\"?\\\"\"}");
+  EXPECT_EQ(FormatTsvRow(Row("1", "\xC4", "x"), OutputEncoding::Gbk), "1\t?\tx");
+}
+
+TEST(CliConsole, WidthAndFitting) {
+  struct Case {
+    std::string text;
+    OutputEncoding encoding;
+    int width;
+    int columns;
+    std::string fitted;
+  };
+  const std::vector<Case> cases = {
+      {"abc", OutputEncoding::Utf8, 3, 2, "ab"},
+      {"搜索中 1/2", OutputEncoding::Utf8, 10, 7, "搜索中 "},
+      {"搜索中 1/2", OutputEncoding::Utf8, 10, 5, "搜索"},  // never half a wide character
+      {"!　丨", OutputEncoding::Utf8, 5, 4, "!　"},
+      {"\xCB\xD1\xCB\xF7x", OutputEncoding::Gbk, 5, 3, "\xCB\xD1"},
+      {"ab", OutputEncoding::Utf8, 2, 0, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DisplayWidth(c.text, c.encoding), c.width) << c.text;
+    EXPECT_EQ(FitToColumns(c.text, c.encoding, c.columns), c.fitted) << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace brisca::cli
