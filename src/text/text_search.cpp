@@ -32,16 +32,48 @@ bool StartsCharacter(const unsigned char* data, std::size_t pos, std::size_t& bo
   return starts;
 }
 
-// Next position in [from, last] holding the pattern's first byte (either case of a letter
-// when folding), or kNotFound. Two memchr cursors keep the folded search at memchr speed.
-class FirstByteScanner {
+// How often a byte turns up in the pages searched (markup, ASCII and GBK text), roughly:
+// the rarest byte of a pattern makes the fewest false candidates.
+int Commonness(unsigned char byte, bool ignoreCase) {
+  if (byte >= 'a' && byte <= 'z') return 3;
+  if (byte >= 'A' && byte <= 'Z') return ignoreCase ? 3 : 2;
+  switch (byte) {
+    case ' ':
+    case '<':
+    case '>':
+    case '"':
+    case '=':
+    case '/':
+    case '\n':
+      return 3;
+    case '.':
+    case ':':
+      return 2;
+    default:
+      return (byte >= '0' && byte <= '9') || byte >= 0x80 ? 2 : 1;
+  }
+}
+
+std::size_t AnchorIndex(std::string_view pattern, bool ignoreCase) {
+  std::size_t anchor = 0;
+  for (std::size_t i = 1; i < pattern.size(); ++i) {
+    if (Commonness(static_cast<unsigned char>(pattern[i]), ignoreCase) <
+        Commonness(static_cast<unsigned char>(pattern[anchor]), ignoreCase)) {
+      anchor = i;
+    }
+  }
+  return anchor;
+}
+
+// Next position in [from, last] holding the anchor byte (either case of a letter when
+// folding), or kNotFound. Two memchr cursors keep the folded search at memchr speed.
+class AnchorScanner {
  public:
-  FirstByteScanner(const unsigned char* data, std::size_t last, unsigned char first,
-                   bool ignoreCase)
+  AnchorScanner(const unsigned char* data, std::size_t last, unsigned char anchor, bool ignoreCase)
       : data_(data), last_(last) {
-    const bool bothCases = ignoreCase && IsLetter(first);
-    bytes_[0] = bothCases ? Fold(first) : first;
-    bytes_[1] = bothCases ? static_cast<unsigned char>(Fold(first) - ('a' - 'A')) : first;
+    const bool bothCases = ignoreCase && IsLetter(anchor);
+    bytes_[0] = bothCases ? Fold(anchor) : anchor;
+    bytes_[1] = bothCases ? static_cast<unsigned char>(Fold(anchor) - ('a' - 'A')) : anchor;
     count_ = bothCases ? 2 : 1;
   }
 
@@ -82,7 +114,8 @@ bool EqualsFolded(const unsigned char* a, const unsigned char* b, std::size_t le
 }
 
 // The search rule on 0-based indices: the first match starting at a character start at or
-// after `from`, characters being stepped from `from`.
+// after `from`, characters being stepped from `from`. Candidates come from memchr on the
+// pattern's rarest byte, in increasing order, so the stepping check stays linear.
 std::size_t Search(std::string_view text, std::string_view pattern, std::size_t from,
                    bool ignoreCase) {
   if (from >= text.size()) return kNotFound;  // empty range: nothing, not even ""
@@ -91,16 +124,18 @@ std::size_t Search(std::string_view text, std::string_view pattern, std::size_t 
 
   const auto* data = reinterpret_cast<const unsigned char*>(text.data());
   const auto* pat = reinterpret_cast<const unsigned char*>(pattern.data());
-  const std::size_t tailLength = pattern.size() - 1;
-  const std::size_t last = text.size() - pattern.size();
+  const std::size_t length = pattern.size();
+  const std::size_t anchor = AnchorIndex(pattern, ignoreCase);
 
-  FirstByteScanner scanner(data, last, pat[0], ignoreCase);
+  AnchorScanner scanner(data, text.size() - length + anchor, pat[anchor], ignoreCase);
   std::size_t boundary = from;
-  for (std::size_t pos = scanner.Next(from); pos != kNotFound; pos = scanner.Next(pos + 1)) {
+  for (std::size_t hit = scanner.Next(from + anchor); hit != kNotFound;
+       hit = scanner.Next(hit + 1)) {
+    const std::size_t pos = hit - anchor;
     if (!StartsCharacter(data, pos, boundary)) continue;
-    const bool tailMatches = ignoreCase ? EqualsFolded(data + pos + 1, pat + 1, tailLength)
-                                        : std::memcmp(data + pos + 1, pat + 1, tailLength) == 0;
-    if (tailMatches) return pos;
+    const bool matches = ignoreCase ? EqualsFolded(data + pos, pat, length)
+                                    : std::memcmp(data + pos, pat, length) == 0;
+    if (matches) return pos;
   }
   return kNotFound;
 }
