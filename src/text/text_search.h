@@ -1,6 +1,7 @@
 #pragma once
 // The program's one text search rule and the marker helpers built on it.
-// All texts are GBK bytes; positions are 1-based byte positions.
+// All texts are GBK bytes; positions are 1-based byte positions. These routines take the
+// bytes as given: a zero byte inside a view is just another byte, nothing is cut there.
 #include <string>
 #include <string_view>
 
@@ -8,8 +9,9 @@ namespace brisca {
 
 // First occurrence of `pattern` at or after `startPosition` (below 1 counts as 1), or -1.
 // A byte of 0x80 or more starts a two-byte character: a match may begin on its first byte,
-// never on its second. `ignoreCase` folds only A-Z. An empty pattern is found at position 1
-// of a non-empty range and nowhere in an empty one.
+// never on its second; characters are stepped from the start position. `ignoreCase` folds
+// only A-Z, second bytes included. An empty pattern is found at the first position of a
+// non-empty range (the start position) and nowhere in an empty one.
 int FindText(std::string_view text, std::string_view pattern, int startPosition = 1,
              bool ignoreCase = false);
 
