@@ -73,7 +73,7 @@ std::optional<std::string> TerminalSurface::FailureMessage() const {
 void TerminalSurface::RedrawLocked() {
   // The console drops the line at once unless standard error is a terminal.
   std::string line = caption_;
-  line += ' ';
+  if (!line.empty()) line += ' ';
   line += std::to_string(position_) + '/' + std::to_string(maximum_);
   if (!status_.empty()) line += ' ' + status_;
   for (char& c : line) {

@@ -248,9 +248,9 @@ TEST(CliRun, TerminalShowsOneProgressLineRedrawnInPlace) {
             "搜索到 2 个结果!　丨成功了 2个结果!　丨过滤了 0 个错误数据!\n");
   const std::string progress = r.err.substr(0, lastClear);
   EXPECT_EQ(progress.find('\n'), std::string::npos);
-  EXPECT_NE(progress.find(clear + " 0/2"), std::string::npos) << progress;
+  EXPECT_NE(progress.find(clear + "0/2"), std::string::npos) << progress;
   // The caption, position/maximum and the status text, cut to 29 columns.
-  EXPECT_NE(progress.find(clear + " 0/2 搜索到 2 个结果!　丨"), std::string::npos) << progress;
+  EXPECT_NE(progress.find(clear + "0/2 搜索到 2 个结果!　丨成功\r"), std::string::npos) << progress;
   EXPECT_NE(progress.find(clear + "搜索/回车 0/2 搜索到 2 个结"), std::string::npos) << progress;
   size_t at = 0;
   while ((at = progress.find(clear, at)) != std::string::npos) {
