@@ -75,15 +75,19 @@ void MainWindow::ExportTxtChosen() {
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == 编辑框1 && event->type() == QEvent::FocusIn) {
     SearchBoxFocused();
-  } else if (watched == 超级列表框1->viewport()) {
-    if (event->type() == QEvent::MouseButtonPress) {
-      // As in the system's list view, a click below the rows leaves no row selected.
-      auto* mouse = static_cast<QMouseEvent*>(event);
-      if (!超级列表框1->indexAt(mouse->position().toPoint()).isValid()) {
-        超级列表框1->clearSelection();
-      }
-    } else if (event->type() == QEvent::MouseButtonDblClick &&
-               static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+  } else if (watched == 超级列表框1->viewport() && (event->type() == QEvent::MouseButtonPress ||
+                                                    event->type() == QEvent::MouseButtonDblClick)) {
+    // As in the system's list view, a click selects the row under the pointer, and a click
+    // below the rows leaves no row selected. Done here, before the view sees the event, so
+    // the double-click handler reads the row that was clicked.
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    const QModelIndex index = 超级列表框1->indexAt(mouse->position().toPoint());
+    if (!index.isValid()) {
+      超级列表框1->clearSelection();
+    } else if (event->type() == QEvent::MouseButtonDblClick) {
+      超级列表框1->selectRow(index.row());
+    }
+    if (event->type() == QEvent::MouseButtonDblClick && mouse->button() == Qt::LeftButton) {
       ResultListDoubleClicked();
     }
   }

@@ -1,0 +1,66 @@
+#pragma once
+// Helpers shared by the main window's tests: finding controls by form name, answering
+// message boxes, filling rows with the sources' row protocol.
+#include <QAbstractButton>
+#include <QPoint>
+#include <QTest>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "app/gui/message_box.h"
+#include "app/result_list.h"
+#include "app/search_state.h"
+#include "text/gbk.h"
+
+namespace brisca::gui::testing {
+
+template <typename T>
+T* Find(const QWidget* root, const char* formName) {
+  return root->findChild<T*>(QString::fromUtf8(formName));
+}
+
+inline QString U(const char* utf8) {
+  return QString::fromUtf8(utf8);
+}
+
+// Records every message box instead of showing it (as if OK were pressed at once).
+class BoxLog {
+ public:
+  BoxLog() {
+    SetMessageBoxRecorder([this](const ShownBox& box) {
+      boxes.push_back(box);
+      if (onBox) onBox(box);
+    });
+  }
+  ~BoxLog() { SetMessageBoxRecorder({}); }
+  BoxLog(const BoxLog&) = delete;
+  BoxLog& operator=(const BoxLog&) = delete;
+
+  std::vector<ShownBox> boxes;
+  std::function<void(const ShownBox&)> onBox;  // runs while the box is "open"
+};
+
+// A click where a user clicks a check box or radio box: on its indicator, not its centre.
+inline void ClickIndicator(QAbstractButton* button) {
+  QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(7, button->height() / 2));
+}
+
+// The row protocol of every source: append, number, title, address.
+inline int AppendRow(ResultList& list, const std::string& titleUtf8,
+                     const std::string& addressUtf8) {
+  const int row = list.AppendEmptyRow();
+  list.SetCell(row, 0, std::to_string(list.RowCount()));
+  list.SetCell(row, 1, Gbk(titleUtf8));
+  list.SetCell(row, 2, Gbk(addressUtf8));
+  return row;
+}
+
+// The state shared with the runs, as a fresh process has it.
+inline void ResetSharedState() {
+  StopRequested.store(0);
+  ExportStopRequested.store(0);
+  SearchRunning.store(false);
+}
+
+}  // namespace brisca::gui::testing

@@ -1,0 +1,325 @@
+// Search, Stop, the idle button, the CPU option and the search box's hint; and the seam
+// through which a source on its worker thread reaches the window.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+#include "app/gui/main_window.h"
+#include "app/gui/status_bar.h"
+#include "app/gui/window_texts.h"
+#include "gui_test_support.h"
+
+using namespace brisca::gui;
+using namespace brisca::gui::testing;
+
+namespace {
+// A one-shot gate a worker waits at until the test opens it.
+class Gate {
+ public:
+  void Open() {
+    std::lock_guard lock(mutex_);
+    open_ = true;
+    changed_.notify_all();
+  }
+  void Wait() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return open_; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool open_ = false;
+};
+
+// What the test sources saw, written from their threads.
+struct SourceLog {
+  std::mutex mutex;
+  std::vector<int> started;  // source orders
+  std::vector<std::string> keywords;
+  std::vector<bool> stopAtStart;
+  void Record(int order, brisca::SearchSurface& surface) {
+    std::lock_guard lock(mutex);
+    started.push_back(order);
+    keywords.push_back(surface.Keyword());
+    stopAtStart.push_back(surface.StopRequested());
+  }
+  size_t Count() {
+    std::lock_guard lock(mutex);
+    return started.size();
+  }
+};
+}  // namespace
+
+class SearchControlTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    ResetSharedState();
+    window_ = std::make_unique<MainWindow>();
+    log_ = std::make_shared<SourceLog>();
+    for (int order = 0; order < 4; ++order) {
+      window_->SetSourceRoutine(
+          static_cast<MainWindow::SourceOrder>(order),
+          [log = log_, order](brisca::SearchSurface& surface) { log->Record(order, surface); });
+    }
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+  }
+  void cleanup() {
+    QTRY_COMPARE(window_->RunningSources(), 0L);
+    window_.reset();
+  }
+
+  void keywordChecks_data() {
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<bool>("accepted");
+    const QString hint = U(texts::kSearchBoxPlaceholder);
+    QTest::newRow("empty") << QString() << false;
+    QTest::newRow("hint") << hint << false;
+    QTest::newRow("blanks only") << QStringLiteral("   ") << true;
+    QTest::newRow("hint plus one") << hint + U("x") << true;
+    QTest::newRow("hint minus one") << hint.chopped(1) << true;
+    QTest::newRow("keyword") << U("电影") << true;
+  }
+  void keywordChecks() {
+    QFETCH(QString, keyword);
+    QFETCH(bool, accepted);
+    BoxLog boxes;
+    window_->编辑框1->setText(keyword);
+    window_->SearchClicked();
+    QCOMPARE(boxes.boxes.size(), size_t{1});
+    const ShownBox& box = boxes.boxes.front();
+    QCOMPARE(box.caption, U("Tovik温馨提醒："));
+    if (accepted) {
+      QCOMPARE(box.icon, BoxIcon::Information);
+      QCOMPARE(box.text, U(texts::kNoticeWebSearch));
+      QTRY_COMPARE(log_->Count(), size_t{1});
+      QCOMPARE(log_->keywords.front(), brisca::Gbk(keyword.toStdString()));
+      QVERIFY(window_->按钮3->isEnabled());
+    } else {
+      QCOMPARE(box.icon, BoxIcon::Error);
+      QCOMPARE(box.text, U("请输入相应要搜索的关键字！"));
+      QVERIFY(!window_->按钮3->isEnabled());
+      QTest::qWait(20);
+      QCOMPARE(log_->Count(), size_t{0});
+    }
+  }
+
+  void eachSourceShowsItsNoticeThenStarts_data() {
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("搜索引擎1") << 0 << U(texts::kNoticeWebSearch);
+    QTest::newRow("搜索引擎2") << 1 << U(texts::kNoticeShareSearch);
+    QTest::newRow("BT种子1") << 2 << U(texts::kNoticeTorrentA);
+    QTest::newRow("BT种子2") << 3 << U(texts::kNoticeTorrentB);
+  }
+  void eachSourceShowsItsNoticeThenStarts() {
+    QFETCH(int, order);
+    QFETCH(QString, notice);
+    QCheckBox* boxes[] = {window_->选择框5, window_->选择框4, window_->选择框1, window_->选择框3};
+    for (int i = 0; i < 4; ++i) boxes[i]->setChecked(i == order);
+    window_->编辑框1->setText(U("教程"));
+    BoxLog log;
+    size_t startedWhileOpen = 99;
+    log.onBox = [&](const ShownBox&) { startedWhileOpen = log_->Count(); };
+    window_->SearchClicked();
+    QCOMPARE(log.boxes.size(), size_t{1});
+    QCOMPARE(log.boxes[0].text, notice);
+    QCOMPARE(log.boxes[0].icon, BoxIcon::Information);
+    QCOMPARE(log.boxes[0].caption, U("Tovik温馨提醒："));
+    QCOMPARE(startedWhileOpen, size_t{0});  // the source starts only once the box is closed
+    QTRY_COMPARE(log_->Count(), size_t{1});
+    QCOMPARE(log_->started.front(), order);
+    QCOMPARE(log_->keywords.front(), brisca::Gbk("教程"));
+  }
+
+  void noSourceTickedOnlyEnablesStop() {
+    window_->选择框5->setChecked(false);
+    window_->编辑框1->setText(U("abc"));
+    BoxLog log;
+    window_->SearchClicked();
+    QVERIFY(log.boxes.empty());
+    QVERIFY(window_->按钮3->isEnabled());
+    QTest::qWait(20);
+    QCOMPARE(log_->Count(), size_t{0});
+  }
+
+  void enterInTheSearchBoxClicksSearch() {
+    BoxLog log;
+    window_->编辑框1->setText(U("abc"));
+    QTest::keyClick(window_->编辑框1, Qt::Key_Return);
+    QCOMPARE(log.boxes.size(), size_t{1});
+    QTRY_COMPARE(log_->Count(), size_t{1});
+    // Not while the button is disabled (a run is in progress).
+    window_->按钮1->setEnabled(false);
+    QTest::keyClick(window_->编辑框1, Qt::Key_Return);
+    QCOMPARE(log.boxes.size(), size_t{1});
+  }
+
+  void stopAndTheStaleStopRequest() {
+    window_->编辑框1->setText(U("abc"));
+    BoxLog log;
+    window_->SearchClicked();
+    QVERIFY(window_->按钮3->isEnabled());
+    QTest::mouseClick(window_->按钮3, Qt::LeftButton);
+    QCOMPARE(brisca::StopRequested.load(), 1);
+    QVERIFY(!window_->按钮3->isEnabled());
+    QTRY_COMPARE(log_->Count(), size_t{1});
+    // A Stop pressed between runs does not end the next run at its first test.
+    brisca::StopRequested.store(1);
+    window_->SearchClicked();
+    QTRY_COMPARE(log_->Count(), size_t{2});
+    QCOMPARE(log_->stopAtStart[1], false);
+    QVERIFY(window_->按钮3->isEnabled());
+  }
+
+  void stopDuringARun() {
+    // A source that pages until it sees the stop request, then acts on it.
+    auto pagesSeen = std::make_shared<std::atomic<int>>(0);
+    window_->SetSourceRoutine(MainWindow::kWebSearch, [pagesSeen](brisca::SearchSurface& s) {
+      s.SetSearchEnabled(false);
+      while (!s.StopRequested()) {
+        pagesSeen->fetch_add(1);
+        std::this_thread::yield();
+      }
+      s.ClearStopRequest();
+      s.SetSearchCaption(brisca::Gbk("搜索/回车"));
+      s.SetSearchEnabled(true);
+    });
+    window_->编辑框1->setText(U("abc"));
+    BoxLog log;
+    window_->SearchClicked();
+    QTRY_VERIFY(!window_->按钮1->isEnabled());
+    QVERIFY(brisca::SearchRunning.load());
+    window_->StopClicked();
+    QVERIFY(!window_->按钮3->isEnabled());
+    QTRY_VERIFY(window_->按钮1->isEnabled());
+    QCOMPARE(brisca::StopRequested.load(), 0);
+    QVERIFY(!brisca::SearchRunning.load());
+    QVERIFY(pagesSeen->load() > 0);
+  }
+
+  void workerWritesReachTheWindow() {
+    auto gate = std::make_shared<Gate>();
+    auto seen = std::make_shared<std::vector<std::string>>();
+    auto runningSeen = std::make_shared<std::atomic<bool>>(false);
+    auto maxSeen = std::make_shared<std::atomic<int>>(0);
+    window_->SetSourceRoutine(MainWindow::kWebSearch, [=](brisca::SearchSurface& s) {
+      s.Results().Clear();
+      s.SetProgressPosition(0);
+      s.SetSearchEnabled(false);
+      runningSeen->store(brisca::SearchRunning.load());  // set before the window redraws
+      s.SetProgressMaximum(40);
+      maxSeen->store(s.ProgressMaximum());
+      gate->Wait();
+      seen->push_back(s.Keyword());  // the box as it is now, not as it was at the start
+      seen->push_back(s.SelectedSite());
+      for (int i = 1; i <= 30; ++i) {
+        AppendRow(s.Results(), "标题" + std::to_string(i), "http://x.example/" + std::to_string(i));
+        s.SetStatusText(brisca::Gbk("正在搜索第" + std::to_string(i) + "条"));
+        s.SetProgressPosition(i);
+      }
+      s.SetProgressPosition(500);  // beyond the maximum: the bar shows it full
+      s.SetStatusText(brisca::Gbk("搜索完毕"));
+      s.SetSearchCaption(brisca::Gbk("搜索/回车"));
+      s.SetSearchEnabled(true);
+      s.ShowFailureMessage(brisca::Gbk("没有找到"));
+    });
+    window_->编辑框1->setText(U("第一"));
+    BoxLog log;
+    window_->SearchClicked();
+    QTRY_VERIFY(!window_->按钮1->isEnabled());
+    QVERIFY(runningSeen->load());
+    QCOMPARE(maxSeen->load(), 40);
+    QTRY_COMPARE(window_->进度条1->maximum(), 40);
+    window_->编辑框1->setText(U("第二"));
+    ClickIndicator(Find<QRadioButton>(window_.get(), "单选框2"));
+    gate->Open();
+    QTRY_VERIFY(window_->按钮1->isEnabled());
+    QTRY_COMPARE(log.boxes.size(), size_t{2});
+    QCOMPARE(log.boxes[1].text, U("没有找到"));
+    QCOMPARE(log.boxes[1].caption, U("Tovik温馨提醒："));
+    QCOMPARE(log.boxes[1].icon, BoxIcon::Error);
+    // The box came up over the run's final state.
+    QCOMPARE(window_->状态条1->SectionText(0), U("搜索完毕"));
+    QCOMPARE(window_->按钮1->text(), U("搜索/回车"));
+    QCOMPARE(window_->进度条1->value(), 40);
+    QTRY_COMPARE(window_->超级列表框1->model()->rowCount(), 30);
+    QTRY_COMPARE(window_->RunningSources(), 0L);
+    QCOMPARE(seen->at(0), brisca::Gbk("第二"));
+    QCOMPARE(seen->at(1), std::string("yunpan.cn"));
+    QVERIFY(!brisca::SearchRunning.load());
+  }
+
+  void idleButtonAndItsRestorePath() {
+    // No notification area here (offscreen): the window is minimised, never lost.
+    QTest::mouseClick(window_->按钮2, Qt::LeftButton);
+    QTRY_VERIFY(window_->isMinimized());
+    window_->TrayEventReceived(2);
+    window_->TrayEventReceived(3);
+    QVERIFY(window_->isMinimized());
+    window_->TrayEventReceived(1);
+    QTRY_VERIFY(!window_->isMinimized());
+    QVERIFY(window_->isVisible());
+    // A hidden window comes back the same way.
+    window_->hide();
+    window_->TrayEventReceived(1);
+    QVERIFY(window_->isVisible());
+  }
+
+  void trimTimer() {
+    QSignalSpy ticks(window_->时钟1, &QTimer::timeout);
+    ClickIndicator(window_->选择框2);
+    QVERIFY(window_->选择框2->isChecked());
+    QVERIFY(window_->时钟1->isActive());
+    QCOMPARE(window_->时钟1->interval(), 500);
+    QVERIFY(ticks.wait(3000));  // each tick trims the working set; the process lives on
+    ClickIndicator(window_->选择框2);
+    QVERIFY(!window_->选择框2->isChecked());
+    QVERIFY(!window_->时钟1->isActive());
+    QCOMPARE(window_->时钟1->interval(), 0);
+  }
+
+  void hintClearedOnFirstFocus() {
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    window_->按钮1->setEnabled(false);
+    QCOMPARE(window_->编辑框1->text(), U(texts::kSearchBoxPlaceholder));
+    QTest::mouseClick(window_->编辑框1, Qt::LeftButton);
+    QTRY_VERIFY(window_->编辑框1->hasFocus());
+    QCOMPARE(window_->编辑框1->text(), QString());
+    QVERIFY(window_->按钮1->isEnabled());
+    QTest::keyClicks(window_->编辑框1, QStringLiteral("abc"));
+    window_->按钮2->setFocus();
+    QTRY_VERIFY(!window_->编辑框1->hasFocus());
+    window_->编辑框1->setFocus();
+    QTRY_VERIFY(window_->编辑框1->hasFocus());
+    QCOMPARE(window_->编辑框1->text(), QStringLiteral("abc"));
+    // The hint typed back in is cleared again; a run in progress keeps Search disabled.
+    window_->按钮2->setFocus();
+    window_->编辑框1->setText(U(texts::kSearchBoxPlaceholder));
+    window_->按钮1->setEnabled(false);
+    brisca::SearchRunning.store(true);
+    window_->编辑框1->setFocus();
+    QTRY_COMPARE(window_->编辑框1->text(), QString());
+    QVERIFY(!window_->按钮1->isEnabled());
+  }
+
+ private:
+  std::unique_ptr<MainWindow> window_;
+  std::shared_ptr<SourceLog> log_;
+};
+
+QTEST_MAIN(SearchControlTest)
+#include "test_search_control.moc"
