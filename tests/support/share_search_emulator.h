@@ -51,7 +51,9 @@ class ShareSearchEmulator : public EmulatedSite {
   static std::string SharePage(const ShareHit& hit);
 
   LoopbackSite& Site() { return site_; }
+  const LoopbackSite& Site() const { return site_; }
   LoopbackSite& CloudDisk() { return cloud_; }
+  const LoopbackSite& CloudDisk() const { return cloud_; }
   // BRISCA_SHARE_SEARCH_HOST and BRISCA_CLOUD_DISK_HOST.
   void PointHostVariables() const;
 

@@ -34,6 +34,7 @@ class TorrentAEmulator : public EmulatedSite {
   static std::string DetailPage(const TorrentAHit& hit, std::string_view magnetPrefix);
 
   LoopbackSite& Site() { return site_; }
+  const LoopbackSite& Site() const { return site_; }
   std::string HostPort() const { return site_.HostPort(); }
   void PointHostVariable() const;  // BRISCA_TORRENT_A_HOST
 

@@ -28,6 +28,7 @@ class TorrentBEmulator : public EmulatedSite {
                                 std::size_t fillerCharacters = 8);
 
   LoopbackSite& Site() { return site_; }
+  const LoopbackSite& Site() const { return site_; }
   std::string HostPort() const { return site_.HostPort(); }
   void PointHostVariable() const;  // BRISCA_TORRENT_B_HOST
 

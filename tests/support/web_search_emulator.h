@@ -36,6 +36,7 @@ class WebSearchEmulator : public EmulatedSite {
                           std::size_t captionCharacters = 8);
 
   LoopbackSite& Site() { return site_; }
+  const LoopbackSite& Site() const { return site_; }
   std::string HostPort() const { return site_.HostPort(); }
   void PointHostVariable() const;
 
