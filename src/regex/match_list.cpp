@@ -7,13 +7,25 @@ namespace brisca::regex {
 
 void MatchList::Clear(std::size_t groupCount) {
   groupCount_ = groupCount;
+  count_ = 0;
   offsets_.clear();
   firstIndex_.clear();
 }
 
-void MatchList::Add(std::span<const std::size_t> offsets, int firstIndex) {
+void MatchList::Add(std::span<const std::size_t> offsets) {
   offsets_.insert(offsets_.end(), offsets.begin(), offsets.begin() + 2 * (groupCount_ + 1));
-  firstIndex_.push_back(firstIndex);
+  ++count_;
+  firstIndex_.clear();
+}
+
+int MatchList::FirstIndex(std::size_t match, std::string_view utf8) const {
+  if (firstIndex_.size() != count_) {
+    firstIndex_.clear();
+    firstIndex_.reserve(count_);
+    CharacterIndexCounter counter(utf8);
+    for (std::size_t i = 0; i < count_; ++i) firstIndex_.push_back(counter.IndexAt(Offsets(i)[0]));
+  }
+  return firstIndex_[match];
 }
 
 std::span<const std::size_t> MatchList::Offsets(std::size_t match) const {
@@ -21,15 +33,18 @@ std::span<const std::size_t> MatchList::Offsets(std::size_t match) const {
   return std::span<const std::size_t>(offsets_).subspan(match * width, width);
 }
 
-int Utf16IndexCounter::IndexAt(std::size_t offset) {
+int CharacterIndexCounter::IndexAt(std::size_t offset) {
   offset = std::min(offset, utf8_.size());
-  for (; offset_ < offset; ++offset_) {
-    const auto byte = static_cast<unsigned char>(utf8_[offset_]);
-    // Every lead byte starts a character; a four-byte one lies outside the BMP and takes a
-    // surrogate pair. (A GBK text only ever converts to BMP characters.)
-    if ((byte & 0xC0) != 0x80) index_ += byte >= 0xF0 ? 2 : 1;
+  // Locals, so that the compiler need not reload the members after every byte it reads.
+  const char* data = utf8_.data();
+  std::size_t index = index_;
+  for (std::size_t at = offset_; at < offset; ++at) {
+    // Every byte but a continuation byte starts a character.
+    index += (static_cast<unsigned char>(data[at]) & 0xC0) != 0x80;
   }
-  return static_cast<int>(std::min<long long>(index_, INT_MAX));
+  offset_ = offset;
+  index_ = index;
+  return static_cast<int>(std::min<std::size_t>(index, INT_MAX));
 }
 
 }  // namespace brisca::regex

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <limits>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace brisca::regex {
@@ -15,33 +16,36 @@ class MatchList {
  public:
   void Clear(std::size_t groupCount);
   // `offsets` holds begin/end pairs for the whole match and then each group in order.
-  void Add(std::span<const std::size_t> offsets, int firstIndex);
+  void Add(std::span<const std::size_t> offsets);
 
-  std::size_t Count() const { return firstIndex_.size(); }
+  std::size_t Count() const { return count_; }
   std::size_t GroupCount() const { return groupCount_; }
   // Begin/end pairs of match `match` (0-based): the whole match, then the groups.
   std::span<const std::size_t> Offsets(std::size_t match) const;
-  // 0-based index of the match's first character, counted in UTF-16 units as the scripting
-  // engine counts.
-  int FirstIndex(std::size_t match) const { return firstIndex_[match]; }
+  // 0-based index of the first character of match `match` in `utf8`, the subject the offsets
+  // point into. Few callers ask, so the first request counts them for every match in one pass.
+  int FirstIndex(std::size_t match, std::string_view utf8) const;
 
  private:
   std::size_t groupCount_ = 0;
+  std::size_t count_ = 0;
   std::vector<std::size_t> offsets_;
-  std::vector<int> firstIndex_;
+  mutable std::vector<int> firstIndex_;
 };
 
-// Turns increasing byte offsets of a UTF-8 text into UTF-16 indices in one forward pass.
-class Utf16IndexCounter {
+// Turns increasing byte offsets of a UTF-8 text into character indices in one forward pass.
+// The scripting engine counts UTF-16 units; a GBK text holds BMP characters only, so there
+// characters and UTF-16 units are the same count.
+class CharacterIndexCounter {
  public:
-  explicit Utf16IndexCounter(std::span<const char> utf8) : utf8_(utf8) {}
+  explicit CharacterIndexCounter(std::span<const char> utf8) : utf8_(utf8) {}
   // `offset` must not be smaller than at the previous call.
   int IndexAt(std::size_t offset);
 
  private:
   std::span<const char> utf8_;
   std::size_t offset_ = 0;
-  long long index_ = 0;
+  std::size_t index_ = 0;
 };
 
 }  // namespace brisca::regex

@@ -7,11 +7,12 @@ static_assert(PCRE2_UNSET == kUnsetOffset);
 
 // The scripting dialect (ECMAScript): \uXXXX escapes, back references to groups that took no
 // part match the empty text, "[]" matches nothing and "[^]" any character, "$" without
-// multiline only at the very end. \w, \d and \b stay ASCII (no UCP), while UTF mode makes
-// caseless matching fold non-ASCII letters too. \C could split a character and is refused.
+// multiline only at the very end. \w, \d and \b stay ASCII (no UCP, and "(*UCP)" is refused),
+// while UTF mode makes caseless matching fold non-ASCII letters too. \C could split a
+// character and is refused.
 constexpr uint32_t kDialectOptions = PCRE2_UTF | PCRE2_ALT_BSUX | PCRE2_MATCH_UNSET_BACKREF |
                                      PCRE2_ALLOW_EMPTY_CLASS | PCRE2_DOLLAR_ENDONLY |
-                                     PCRE2_NEVER_BACKSLASH_C;
+                                     PCRE2_NEVER_UCP | PCRE2_NEVER_BACKSLASH_C;
 
 // The JIT stack grows on demand up to this size; deeper patterns fall back to the interpreter,
 // whose frames live on the heap.
@@ -84,7 +85,8 @@ int PatternEngine::MatchAt(std::string_view subject, std::size_t start, uint32_t
   return rc;
 }
 
-bool PatternEngine::FindAll(std::string_view subjectUtf8, bool global, MatchList& matches) {
+bool PatternEngine::FindAll(std::string_view subjectUtf8, bool subjectIsValidUtf8, bool global,
+                            MatchList& matches) {
   uint32_t groupCount = 0;
   if (code_) pcre2_pattern_info(code_.get(), PCRE2_INFO_CAPTURECOUNT, &groupCount);
   matches.Clear(groupCount);
@@ -92,10 +94,9 @@ bool PatternEngine::FindAll(std::string_view subjectUtf8, bool global, MatchList
 
   const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(matchData_.get());
   const std::span<const std::size_t> offsets(ovector, 2 * (std::size_t{groupCount} + 1));
-  Utf16IndexCounter indexCounter(subjectUtf8);
-  // The first call validates the whole subject as UTF-8; checking it again on every later
-  // call would make a global match over a long page quadratic.
-  uint32_t checkOption = 0;
+  // Unless the subject is known to be valid, the first call validates it as UTF-8; checking
+  // it again on every later call would make a global match over a long page quadratic.
+  uint32_t checkOption = subjectIsValidUtf8 ? PCRE2_NO_UTF_CHECK : 0;
   std::size_t start = 0;
   for (;;) {
     const int rc = MatchAt(subjectUtf8, start, checkOption);
@@ -105,7 +106,7 @@ bool PatternEngine::FindAll(std::string_view subjectUtf8, bool global, MatchList
       return false;
     }
     checkOption = PCRE2_NO_UTF_CHECK;
-    matches.Add(offsets, indexCounter.IndexAt(ovector[0]));
+    matches.Add(offsets);
     if (!global) return true;
     if (ovector[1] > ovector[0]) {
       start = ovector[1];

@@ -16,8 +16,9 @@ class PatternEngine {
   bool Compile(std::string_view patternUtf8, bool caseSensitive, bool multiline);
   // All non-overlapping matches left to right (only the first unless `global`) into `matches`.
   // False, with `matches` emptied, when no pattern is compiled or the engine gave up (invalid
-  // UTF-8, a resource limit).
-  bool FindAll(std::string_view subjectUtf8, bool global, MatchList& matches);
+  // UTF-8, a resource limit). `subjectIsValidUtf8` spares the engine's own check.
+  bool FindAll(std::string_view subjectUtf8, bool subjectIsValidUtf8, bool global,
+               MatchList& matches);
 
  private:
   bool EnsureContexts();

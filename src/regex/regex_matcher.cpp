@@ -1,11 +1,9 @@
 #include "regex/regex_matcher.h"
 
-#include <algorithm>
-
+#include "regex/engine_text.h"
 #include "regex/match_list.h"
 #include "regex/pattern_engine.h"
 #include "regex/replacement.h"
-#include "text/encodings.h"
 #include "text/text_search.h"
 
 namespace brisca {
@@ -16,19 +14,6 @@ std::string_view AsText(std::string_view bytes) {
   return bytes.substr(0, bytes.find('\0'));
 }
 
-bool IsAscii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(),
-                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-// ASCII reads the same in both encodings, which spares the converter for most link texts.
-std::string ToGbk(std::string_view utf8) {
-  return IsAscii(utf8) ? std::string(utf8) : Utf8ToAnsi(utf8);
-}
-std::string ToUtf8(std::string_view gbk) {
-  return IsAscii(gbk) ? std::string(gbk) : AnsiToUtf8(gbk);
-}
-
 }  // namespace
 
 struct RegexMatcher::State {
@@ -37,7 +22,8 @@ struct RegexMatcher::State {
   bool caseSensitive = false;  // of the last Execute: the byte-position search uses it too
   std::string pattern;         // GBK, as given
   std::string subject;         // GBK copy of the last subject
-  std::string subjectUtf8;     // what the engine matched; the match offsets point into it
+  regex::EngineEncoding encoding = regex::EngineEncoding::kPrivateUnits;
+  std::string engineSubject;  // what the engine matched (UTF-8); the match offsets point into it
   regex::MatchList matches;
   regex::PatternEngine engine;
 };
@@ -57,9 +43,12 @@ bool RegexMatcher::Execute(std::string_view pattern, std::string_view subject, b
   s.caseSensitive = caseSensitive;
   s.pattern.assign(AsText(pattern));
   s.subject.assign(AsText(subject));
-  s.subjectUtf8 = ToUtf8(s.subject);
-  s.hasMatches = s.engine.Compile(ToUtf8(s.pattern), caseSensitive, multiline) &&
-                 s.engine.FindAll(s.subjectUtf8, global, s.matches);
+  s.encoding = regex::EncodingFor(s.pattern);
+  regex::ToEngineText(s.subject, s.encoding, s.engineSubject);
+  s.hasMatches =
+      s.engine.Compile(regex::ToEngineText(s.pattern, s.encoding), caseSensitive, multiline) &&
+      s.engine.FindAll(s.engineSubject, s.encoding == regex::EngineEncoding::kPrivateUnits, global,
+                       s.matches);
   if (!s.hasMatches) s.matches.Clear(0);
   return s.hasMatches;
 }
@@ -70,8 +59,11 @@ std::string RegexMatcher::PatternText() const {
 
 std::string RegexMatcher::ReplaceMatches(std::string_view replacement) const {
   if (!state_ || !state_->hasMatches) return {};
-  return ToGbk(
-      regex::ReplaceMatches(state_->subjectUtf8, state_->matches, ToUtf8(AsText(replacement))));
+  const State& s = *state_;
+  return regex::FromEngineText(
+      regex::ReplaceMatches(s.engineSubject, s.matches,
+                            regex::ToEngineText(AsText(replacement), s.encoding)),
+      s.encoding);
 }
 
 int RegexMatcher::MatchCount() const {
@@ -102,15 +94,18 @@ std::string RegexMatcher::GroupText(int matchIndex, int group, int* position) co
   const auto offsets = s.matches.Offsets(match);
   const std::size_t begin = offsets[2 * static_cast<std::size_t>(group)];
   const std::size_t end = offsets[2 * static_cast<std::size_t>(group) + 1];
-  std::string text = begin == regex::kUnsetOffset
-                         ? std::string()
-                         : ToGbk(std::string_view(s.subjectUtf8).substr(begin, end - begin));
+  std::string text =
+      begin == regex::kUnsetOffset
+          ? std::string()
+          : regex::FromEngineText(std::string_view(s.engineSubject).substr(begin, end - begin),
+                                  s.encoding);
   if (position) {
     // The engine counts characters, the program bytes: search the subject for the text from
     // the match's character index on, read as a 1-based byte position. A GBK character's byte
     // offset is never below its character index, so the search starts at or before the true
     // place (an equal text in between is found first).
-    const int found = FindText(s.subject, text, s.matches.FirstIndex(match), !s.caseSensitive);
+    const int found =
+        FindText(s.subject, text, s.matches.FirstIndex(match, s.engineSubject), !s.caseSensitive);
     *position = found < 0 ? -2 : found - 1;
   }
   return text;

@@ -98,6 +98,19 @@ TEST(RegexMatching, SecondBytesOfChineseCharactersAreNoLetters) {
   EXPECT_EQ(m.SubMatch(1, 1), Gbk("俠客乗"));
 }
 
+TEST(RegexMatching, BytesThatAreNoGbkCharacterComeBackAsTheyWere) {
+  // A lone 0x80, 0xFF, and a first byte followed by a byte that cannot follow it: each is one
+  // character of its own, and a title holding them is returned unchanged.
+  const std::string odd = "a\x80\xFF\x81";
+  RegexMatcher m;
+  ASSERT_TRUE(m.Execute("<b>(.*?)</b>", "<b>" + odd + "</b><b>\xD6\xD0</b>"));
+  ASSERT_EQ(m.MatchCount(), 2);
+  EXPECT_EQ(m.SubMatch(1, 1), odd);
+  EXPECT_EQ(m.SubMatch(2, 1), Gbk("中"));
+  ASSERT_TRUE(m.Execute("^(.)(.)(.)(.)</b>", odd + "</b>"));
+  EXPECT_EQ(m.SubMatch(1, 4), "\x81");
+}
+
 TEST(RegexMatching, ChineseTitlesComeBackByteForByte) {
   const std::string title = Gbk("【高清】三体·第一季 2013 《全集》.mkv");
   RegexMatcher m;
@@ -151,7 +164,7 @@ TEST(RegexMatching, SecondExecuteDiscardsTheFirst) {
 }
 
 TEST(RegexMatching, BadPatternFailsSilently) {
-  for (const char* pattern : {"(", "[a", "a{2,1}", "*a", "\\", "(?<", "a\\C"}) {
+  for (const char* pattern : {"(", "[a", "a{2,1}", "*a", "\\", "(?<", "a\\C", "(*UCP)\\w"}) {
     SCOPED_TRACE(pattern);
     RegexMatcher m;
     ASSERT_TRUE(m.Execute("(a)", "a a"));

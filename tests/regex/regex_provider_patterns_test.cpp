@@ -78,12 +78,21 @@ const ProviderCase kCases[] = {
      {"magnet:?xt=urn:btih:AB12", "magnet:?xt=urn:btih:CD34&dn=x"}},
 };
 
+// The same pattern with one character written as \xXX: it then needs the real characters and
+// goes through the code-page converter instead of the private-unit form.
+std::string ThroughConverter(std::string pattern) {
+  const std::size_t at = pattern.find('=');
+  return pattern.replace(at, 1, "\\x3d");
+}
+
 TEST(RegexProviderPatterns, EveryEntryGivesItsOwnTitleAndLink) {
   for (const ProviderCase& c : kCases) {
     SCOPED_TRACE(c.source);
     const std::string page = Gbk(c.page);
     EXPECT_EQ(FirstGroups(c.titlePattern, page), AsGbk(c.titles));
     EXPECT_EQ(FirstGroups(c.linkPattern, page), AsGbk(c.links));
+    EXPECT_EQ(FirstGroups(ThroughConverter(c.titlePattern).c_str(), page), AsGbk(c.titles));
+    EXPECT_EQ(FirstGroups(ThroughConverter(c.linkPattern).c_str(), page), AsGbk(c.links));
   }
 }
 

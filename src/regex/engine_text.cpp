@@ -1,0 +1,176 @@
+#include "regex/engine_text.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#include "text/encodings.h"
+
+namespace brisca::regex {
+namespace {
+
+bool IsAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Escapes whose meaning depends on real code points: characters by number (\u \x \o \N and
+// octal digits), Unicode properties and graphemes (\p \P \X), and the Unicode-wide space and
+// line-break classes (\h \H \v \V \R: U+3000 is a GBK character). Digits also cover back
+// references, which merely take the slower way.
+bool NamesCodePoints(char escaped) {
+  return std::strchr("uxoNpPXhHvVR", escaped) != nullptr || (escaped >= '0' && escaped <= '9');
+}
+
+// GBK: a lead byte 0x81-0xFE with a trail byte 0x40-0xFE other than 0x7F is one character;
+// any other byte of 0x80 or more stands alone, as the converter treats it.
+bool IsLead(unsigned char byte) {
+  return byte >= 0x81 && byte <= 0xFE;
+}
+bool IsTrail(unsigned char byte) {
+  return byte >= 0x40 && byte <= 0xFE && byte != 0x7F;
+}
+
+// Plane 15 is private use: no case, no class, no property that a pattern could test.
+// A lone byte b is U+F0000 + b; a pair is U+F0000 + (lead << 8 | trail), so above U+F8000.
+// Either way four bytes of UTF-8: F3, B0 + the top four bits, then two groups of six bits.
+constexpr std::size_t kPrivateLength = 4;
+
+// Four bytes packed so that storing the word writes them in this order.
+constexpr uint32_t Pack(uint32_t b0, uint32_t b1, uint32_t b2, uint32_t b3) {
+  if constexpr (std::endian::native == std::endian::little) {
+    return b0 | b1 << 8 | b2 << 16 | b3 << 24;
+  } else {
+    return b0 << 24 | b1 << 16 | b2 << 8 | b3;
+  }
+}
+
+// The code of a unit is the code of its lead byte (0 for a lone byte) OR that of its trail
+// byte (the lone byte itself): two table reads per character.
+struct UnitCodeTables {
+  uint32_t lead[256];
+  uint32_t trail[256];
+};
+
+constexpr UnitCodeTables MakeUnitCodeTables() {
+  UnitCodeTables tables{};
+  for (uint32_t byte = 0; byte < 256; ++byte) {
+    tables.lead[byte] = Pack(0xF3, 0xB0 | byte >> 4, 0x80 | (byte & 0x0F) << 2, 0x80);
+    tables.trail[byte] = Pack(0, 0, byte >> 6, byte & 0x3F);
+  }
+  return tables;
+}
+
+constexpr UnitCodeTables kUnitCodes = MakeUnitCodeTables();
+
+char* WriteUnit(char* out, unsigned char lead, unsigned char trail) {
+  const uint32_t code = kUnitCodes.lead[lead] | kUnitCodes.trail[trail];
+  std::memcpy(out, &code, kPrivateLength);
+  return out + kPrivateLength;
+}
+
+uint32_t ReadUnit(const unsigned char* in) {
+  return (uint32_t{in[1]} & 0x0F) << 12 | (uint32_t{in[2]} & 0x3F) << 6 | (uint32_t{in[3]} & 0x3F);
+}
+
+void GbkToPrivateUnits(std::string_view gbk, std::string& out) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(gbk.data());
+  const std::size_t size = gbk.size();
+  // ASCII bytes and pairs take at most two output bytes per input byte; only a lone byte
+  // takes four, and it makes room for itself. `out` keeps its storage from the last page.
+  out.resize(2 * size);
+  char* write = out.data();
+  std::size_t i = 0;
+  while (i < size) {
+    // Most of a page is markup: eight ASCII bytes at a time where they come in a row.
+    if (i + 8 <= size) {
+      uint64_t word;
+      std::memcpy(&word, bytes + i, sizeof word);
+      if ((word & 0x8080808080808080ULL) == 0) {
+        std::memcpy(write, &word, sizeof word);
+        write += sizeof word;
+        i += sizeof word;
+        continue;
+      }
+    }
+    if (bytes[i] < 0x80) {
+      *write++ = static_cast<char>(bytes[i]);
+      i += 1;
+      continue;
+    }
+    // A run of characters that begin with a high byte: Chinese text.
+    do {
+      if (i + 1 < size && IsLead(bytes[i]) && IsTrail(bytes[i + 1])) {
+        write = WriteUnit(write, bytes[i], bytes[i + 1]);
+        i += 2;
+        continue;
+      }
+      const std::size_t used = static_cast<std::size_t>(write - out.data());
+      if (out.size() - used < 2 * (size - i) + 2) {
+        out.resize(out.size() + 2 * (size - i) + 2);
+        write = out.data() + used;
+      }
+      write = WriteUnit(write, 0, bytes[i]);
+      i += 1;
+    } while (i < size && bytes[i] >= 0x80);
+  }
+  out.resize(static_cast<std::size_t>(write - out.data()));
+}
+
+std::string PrivateUnitsToGbk(std::string_view utf8) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
+  const std::size_t size = utf8.size();
+  std::string out(size, '\0');  // never longer than its UTF-8
+  char* write = out.data();
+  std::size_t i = 0;
+  while (i < size) {
+    if (bytes[i] < 0x80) {
+      *write++ = static_cast<char>(bytes[i++]);
+    } else if (i + kPrivateLength <= size) {
+      const uint32_t unit = ReadUnit(bytes + i);
+      if (unit > 0xFF) *write++ = static_cast<char>(unit >> 8);
+      *write++ = static_cast<char>(unit & 0xFF);
+      i += kPrivateLength;
+    } else {
+      break;  // not a whole character: cannot come from ToEngineText
+    }
+  }
+  out.resize(static_cast<std::size_t>(write - out.data()));
+  return out;
+}
+
+}  // namespace
+
+EngineEncoding EncodingFor(std::string_view gbkPattern) {
+  if (!IsAscii(gbkPattern)) return EngineEncoding::kUnicode;
+  for (std::size_t i = 0; i + 1 < gbkPattern.size(); ++i) {
+    if (gbkPattern[i] != '\\') continue;
+    if (NamesCodePoints(gbkPattern[i + 1])) return EngineEncoding::kUnicode;
+    ++i;  // the escaped character is no escape of its own
+  }
+  return EngineEncoding::kPrivateUnits;
+}
+
+void ToEngineText(std::string_view gbk, EngineEncoding encoding, std::string& out) {
+  if (encoding == EngineEncoding::kPrivateUnits) {
+    GbkToPrivateUnits(gbk, out);
+  } else if (IsAscii(gbk)) {
+    out.assign(gbk);  // ASCII is the same in both
+  } else {
+    out = AnsiToUtf8(gbk);
+  }
+}
+
+std::string ToEngineText(std::string_view gbk, EngineEncoding encoding) {
+  std::string out;
+  ToEngineText(gbk, encoding, out);
+  return out;
+}
+
+std::string FromEngineText(std::string_view utf8, EngineEncoding encoding) {
+  if (IsAscii(utf8)) return std::string(utf8);
+  return encoding == EngineEncoding::kPrivateUnits ? PrivateUnitsToGbk(utf8) : Utf8ToAnsi(utf8);
+}
+
+}  // namespace brisca::regex

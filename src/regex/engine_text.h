@@ -1,0 +1,29 @@
+#pragma once
+// The form in which the GBK texts of one Execute reach the engine (UTF-8) and come back.
+//
+// A pattern of ASCII characters only, naming no character by number or property, cannot tell
+// one non-ASCII character from another: "." and [^"] take any of them, \w and \d none.
+// For such a pattern each GBK character is carried as one private-use code point, which
+// keeps the character boundaries, costs no code-page conversion and gives back the very same
+// bytes. Every other pattern needs the real characters (case folding of Greek or Cyrillic
+// letters, \uXXXX, Chinese literals) and goes through the code-page converter.
+#include <string>
+#include <string_view>
+
+namespace brisca::regex {
+
+enum class EngineEncoding {
+  kPrivateUnits,  // one private-use code point per GBK character; reversible byte for byte
+  kUnicode,       // the real characters, through AnsiToUtf8 and Utf8ToAnsi
+};
+
+EngineEncoding EncodingFor(std::string_view gbkPattern);
+
+// Valid UTF-8 for kPrivateUnits; kUnicode gives the converter's output.
+std::string ToEngineText(std::string_view gbk, EngineEncoding encoding);
+// The same into `out`, whose storage is reused: a matcher runs over one page after another.
+void ToEngineText(std::string_view gbk, EngineEncoding encoding, std::string& out);
+// `utf8` is a piece of a ToEngineText result (whole characters) or built from such pieces.
+std::string FromEngineText(std::string_view utf8, EngineEncoding encoding);
+
+}  // namespace brisca::regex
