@@ -7,6 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   tinyproxy xvfb xauth fonts-wqy-microhei
   dpkg-dev desktop-file-utils appstream librsvg2-bin groff-base x11-utils
+  debootstrap
 )
 missing=()
 for p in "${packages[@]}"; do
