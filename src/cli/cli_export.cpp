@@ -5,8 +5,23 @@
 
 #include "cli/output_text.h"
 #include "export/export_failure_text.h"
+#include "platform/platform.h"
 
 namespace brisca::cli {
+
+namespace {
+// The folder as the command line gave it. On Windows main() narrowed the arguments to the
+// output encoding; elsewhere they are the system's own bytes and stay as they are.
+std::filesystem::path FolderPath(const std::string& folder, OutputEncoding encoding) {
+#ifdef _WIN32
+  if (encoding == OutputEncoding::Gbk) return platform::PathFromGbk(folder);
+  return std::filesystem::path(std::u8string(folder.begin(), folder.end()));
+#else
+  (void)encoding;
+  return std::filesystem::path(folder);
+#endif
+}
+}  // namespace
 
 bool ExportForCli(const std::vector<ResultRow>& rows, const std::string& folder,
                   ExportLayout layout, Console& console, OutputEncoding encoding) {
@@ -14,8 +29,7 @@ bool ExportForCli(const std::vector<ResultRow>& rows, const std::string& folder,
   // process anyway.
   std::atomic<int> neverStopped{0};
   ExportControl control{neverStopped, {}};
-  // The folder stays in the system's own encoding: it names an existing place on disk.
-  const std::filesystem::path path(folder);
+  const std::filesystem::path path = FolderPath(folder, encoding);
   const ExportReport report = layout == ExportLayout::OneFile
                                   ? ExportAllToOneFile(rows, path, control)
                                   : ExportOneFilePerRow(rows, path, control);

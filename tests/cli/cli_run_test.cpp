@@ -2,6 +2,13 @@
 // checks, what reaches standard output and error and when, the exit status, the exports.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <process.h>
+#define getpid _getpid
+#else
+#include <unistd.h>
+#endif
+
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -163,7 +170,7 @@ TEST(CliRun, KeywordAndSiteReachTheSurfaceAsGbk) {
 }
 
 TEST(CliRun, SiteThatIsNeitherCaptionNorHostIsRefused) {
-  for (const std::string& site : {"pan.baidu.com/x", "a b", "site&q=1", "-x", "百度"}) {
+  for (const char* site : {"pan.baidu.com/x", "a b", "site&q=1", "-x", "百度"}) {
     const RunResult r = RunCli({"--site", site, "k"}, TwoRowRun);
     EXPECT_EQ(r.code, kExitUsage) << site;
     EXPECT_FALSE(r.routineRan);
@@ -264,10 +271,10 @@ TEST(CliRun, TerminalShowsOneProgressLineRedrawnInPlace) {
 class CliExport : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ =
-        std::filesystem::temp_directory_path() /
-        ("brisca_cli_export_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-         "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    // Unique per process: the same suite may run in several builds at once.
+    folder_ = std::filesystem::temp_directory_path() /
+              ("brisca_cli_export_" + std::to_string(getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
   }
