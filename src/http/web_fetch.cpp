@@ -55,7 +55,7 @@ std::string DecodeBody(std::string body, int decodeMode) {
 }
 
 std::string Fetch(std::string& url, const FetchOptions& options) {
-  if (TrimBlanks(url).empty()) return {};
+  if (TrimBlanks(TextPart(url)).empty()) return {};
   AddMissingScheme(url);
 
   auto record = std::make_shared<FetchRecord>();

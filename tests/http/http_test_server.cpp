@@ -253,7 +253,16 @@ void HttpTestServer::Serve(int socket) {
   changed_.notify_all();
 
   RawReply reply = handler_(request);
+  if (reply.delay.count() > 0) {
+    std::unique_lock lock(mutex_);
+    if (changed_.wait_for(lock, reply.delay, [this] { return stopping_; })) {
+      lock.unlock();
+      close(socket);
+      return;
+    }
+  }
   if (reply.holdUntilClientLeaves) {
+    if (reply.raw) SendAll(socket, *reply.raw);
     // The client's leaving shows as the socket becoming readable with nothing to read.
     while (WaitReadable(socket, -1)) {
       if (recv(socket, buffer, sizeof buffer, 0) <= 0) {
@@ -265,14 +274,6 @@ void HttpTestServer::Serve(int socket) {
     }
     close(socket);
     return;
-  }
-  if (reply.delay.count() > 0) {
-    std::unique_lock lock(mutex_);
-    if (changed_.wait_for(lock, reply.delay, [this] { return stopping_; })) {
-      lock.unlock();
-      close(socket);
-      return;
-    }
   }
   SendAll(socket, BuildReply(reply));
   shutdown(socket, SHUT_WR);

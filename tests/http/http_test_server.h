@@ -38,8 +38,9 @@ struct RawReply {
   std::vector<std::pair<std::string, std::string>> headers;  // before Content-Length
   std::string body;
   std::chrono::milliseconds delay{0};  // wait this long before answering
-  bool holdUntilClientLeaves = false;  // never answer; count the client's leaving
-  std::optional<std::string> raw;      // bytes sent as they are instead of a built reply
+  // Send nothing more (after `raw`, when given, is sent); count the client's leaving.
+  bool holdUntilClientLeaves = false;
+  std::optional<std::string> raw;  // bytes sent as they are instead of a built reply
 
   static RawReply Text(std::string body);
   static RawReply Redirect(std::string location, int status = 302);

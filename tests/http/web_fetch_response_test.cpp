@@ -180,6 +180,24 @@ TEST_F(RedirectFetchTest, RedirectsAreFollowedUnlessTurnedOff) {
   EXPECT_EQ(other_.Requests().at(0).requestLine, "GET /there HTTP/1.1");
 }
 
+TEST_F(RedirectFetchTest, CookiesAndCredentialsDoNotFollowToAnotherSite) {
+  FetchOptions options;
+  options.cookies = "secret=1";
+  options.extraHeaders = "Authorization: Basic eDp5\r\nX-Other: kept\r\n";
+  EXPECT_EQ(Fetch(server_.Url("/away"), options), "other GET");
+  RawRequest first = server_.Requests().back();
+  EXPECT_EQ(first.Header("Cookie"), "secret=1");
+  EXPECT_EQ(first.Header("Authorization"), "Basic eDp5");
+  RawRequest second = other_.Requests().back();
+  EXPECT_EQ(second.HeaderCount("Cookie"), 0);
+  EXPECT_EQ(second.HeaderCount("Authorization"), 0);
+  EXPECT_EQ(second.Header("X-Other"), "kept");
+
+  // Within the same site they stay.
+  EXPECT_EQ(Fetch(server_.Url("/start"), options), "final GET ");
+  EXPECT_EQ(server_.Requests().back().Header("Cookie"), "secret=1");
+}
+
 TEST_F(RedirectFetchTest, PostBecomesGetExceptOn307And308) {
   const std::pair<const char*, const char*> cases[] = {
       {"/post302", "final GET "},

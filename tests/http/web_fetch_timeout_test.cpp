@@ -51,6 +51,24 @@ TEST_F(TimeoutFetchTest, SilentServerGivesTheTimeOutMessageAndTheTransferEnds) {
   EXPECT_EQ(server.RequestCount(), 1);
 }
 
+TEST_F(TimeoutFetchTest, AbandonedTransferStopsAtOnceNotAtItsNextPoll) {
+  // The head and part of the body arrive half-way, then nothing: the worker is in the
+  // middle of a wait on the connection when the caller gives up, and must leave at once.
+  HttpTestServer server([](const RawRequest&) {
+    RawReply reply;
+    reply.delay = milliseconds(500);
+    reply.raw = "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\npart";
+    reply.holdUntilClientLeaves = true;
+    return reply;
+  });
+  FetchOptions options;
+  options.timeoutSeconds = 1;
+  EXPECT_EQ(Fetch(server.Url("/half"), options), FetchTimeoutMessage());
+  const auto returned = Clock::now();
+  EXPECT_TRUE(server.WaitForClientsGone(1, milliseconds(1000)));
+  EXPECT_LT(MillisecondsSince(returned), 250);
+}
+
 TEST_F(TimeoutFetchTest, ZeroOrNegativeTimeOutIsReportedAtTheFirstWait) {
   HttpTestServer server([](const RawRequest&) { return RawReply::Text("fast"); });
   for (int seconds : {0, -5}) {
