@@ -78,7 +78,13 @@ struct LoopbackSite::Impl {
     if (replace) reply = replace(received);
     if (!reply) reply = router(received);
     // A slow network, not synchronisation: nothing waits for this sleep to end.
-    if (wait.count() > 0) std::this_thread::sleep_for(wait);
+    if (wait.count() > 0) {
+      const auto start = std::chrono::steady_clock::now();
+      std::this_thread::sleep_for(wait);
+      const auto slept = std::chrono::steady_clock::now() - start;
+      std::lock_guard lock(mutex);
+      delaySpent += slept;
+    }
 
     response.status = reply->status;
     for (const auto& [key, value] : reply->headers) response.set_header(key.c_str(), value);
@@ -94,6 +100,7 @@ struct LoopbackSite::Impl {
   mutable std::mutex mutex;
   std::vector<SiteRequest> requests;
   std::chrono::milliseconds delay{0};
+  std::chrono::nanoseconds delaySpent{0};
   std::function<void(const SiteRequest&)> requestHook;
   std::function<std::optional<SiteReply>(const SiteRequest&)> override;
 };
@@ -149,11 +156,17 @@ int LoopbackSite::RequestCount() const {
 void LoopbackSite::ClearRequests() {
   std::lock_guard lock(impl_->mutex);
   impl_->requests.clear();
+  impl_->delaySpent = std::chrono::nanoseconds{0};
 }
 
 void LoopbackSite::SetDelay(std::chrono::milliseconds delay) {
   std::lock_guard lock(impl_->mutex);
   impl_->delay = delay;
+}
+
+std::chrono::nanoseconds LoopbackSite::DelaySpent() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->delaySpent;
 }
 
 void LoopbackSite::SetRequestHook(std::function<void(const SiteRequest&)> hook) {

@@ -57,7 +57,7 @@ class LoopbackSite {
   // "http://127.0.0.1:<port>"
   std::string Origin() const;
 
-  // Everything received so far, in order of arrival.
+  // Everything received so far, in order of arrival. ClearRequests also resets DelaySpent.
   std::vector<SiteRequest> Requests() const;
   // The targets (path and query) received so far, in order.
   std::vector<std::string> Targets() const;
@@ -66,6 +66,8 @@ class LoopbackSite {
 
   // Every response is held back this long before it is sent (0 = none, the default).
   void SetDelay(std::chrono::milliseconds delay);
+  // The time responses were really held back so far (a sleep may overshoot its delay).
+  std::chrono::nanoseconds DelaySpent() const;
 
   // Called on the server's thread as each request arrives, after it is recorded and before
   // it is answered: e.g. press Stop while the third page is being fetched.
