@@ -40,7 +40,10 @@ const std::array<Replacement, 17>& Replacements() {
 
 std::string CleanExportTitle(std::string_view title) {
   std::string cleaned(title);
-  for (const auto& [from, to] : Replacements()) cleaned = ReplaceText(cleaned, from, to);
+  for (const auto& [from, to] : Replacements()) {
+    // Most titles hold few of these: a search that finds nothing spares the copy.
+    if (FindText(cleaned, from) != -1) cleaned = ReplaceText(cleaned, from, to);
+  }
   return cleaned;
 }
 
