@@ -6,7 +6,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyleFactory>
 #include <QtTest>
 #include <future>
 #include <memory>
@@ -88,10 +87,6 @@ class ExportWindowTest : public QObject {
   Q_OBJECT
 
  private slots:
-  // Fusion paints its progress bar with Qt's own painting threads, whose locks
-  // ThreadSanitizer cannot see (Qt is not built with it); the plain style paints on the GUI
-  // thread alone.
-  void initTestCase() { QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows"))); }
   void init();
   void cleanup();
 
