@@ -1,6 +1,8 @@
-// 1000 sequential GETs of a 50 KB page from a loopback server: WebFetch (request thread,
-// multi handle, header block, cookie store) against a bare libcurl loop that makes a fresh
-// easy handle per request, as WebFetch does. Goal: WebFetch at most 1.2 times the bare loop.
+// 1000 sequential GETs of a 50 KB page from a loopback cpp-httplib server: WebFetch (request
+// thread, multi handle, header block, cookie store) against a bare libcurl loop that makes a
+// fresh easy handle per request, as WebFetch does. The two batches run in pairs, in turns,
+// so that both see the same load on the machine. Goal: WebFetch at most 1.2 times the bare
+// loop.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <httplib.h>
@@ -8,9 +10,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <limits>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "http/web_fetch.h"
 
@@ -41,65 +43,73 @@ struct Server {
   std::thread thread;
 };
 
-Server& TheServer() {
-  static Server server;
-  return server;
-}
-
-double gBestFetchSeconds = std::numeric_limits<double>::max();
-double gBestBareSeconds = std::numeric_limits<double>::max();
-
 size_t Collect(char* data, size_t size, size_t count, void* user) {
   static_cast<std::string*>(user)->append(data, size * count);
   return size * count;
 }
 
-template <typename Fn>
-void RunBatch(benchmark::State& state, double& best, Fn fetchOnce) {
+size_t BareGet(const std::string& url) {
+  std::string body;
+  CURL* handle = curl_easy_init();
+  curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(handle, CURLOPT_PROXY, "");
+  curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &Collect);
+  curl_easy_setopt(handle, CURLOPT_WRITEDATA, &body);
+  curl_easy_perform(handle);
+  curl_easy_cleanup(handle);
+  return body.size();
+}
+
+size_t WebFetchGet(const std::string& url) {
+  std::string address = url;
+  return brisca::WebFetch(address).size();
+}
+
+// Seconds for one batch; false when a page came back short.
+template <typename Get>
+bool TimeBatch(Get get, const std::string& url, double& seconds) {
+  const auto start = std::chrono::steady_clock::now();
+  size_t bytes = 0;
+  for (int i = 0; i < kRequests; ++i) bytes += get(url);
+  seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return bytes == kRequests * kPageSize;
+}
+
+std::vector<double> gRatios;
+std::vector<double> gBare;
+std::vector<double> gFetch;
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+void BM_WebFetchAgainstBareCurl(benchmark::State& state) {
+  static Server server;
+  const std::string url = server.Url();
+  int turn = 0;
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    size_t bytes = 0;
-    for (int i = 0; i < kRequests; ++i) bytes += fetchOnce();
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    if (bytes != kRequests * kPageSize) state.SkipWithError("short page");
-    best = std::min(best, took.count());
+    double bare = 0;
+    double fetch = 0;
+    bool ok = true;
+    if (turn++ % 2 == 0) {
+      ok = TimeBatch(BareGet, url, bare) && TimeBatch(WebFetchGet, url, fetch);
+    } else {
+      ok = TimeBatch(WebFetchGet, url, fetch) && TimeBatch(BareGet, url, bare);
+    }
+    if (!ok) state.SkipWithError("a page came back short");
+    gBare.push_back(bare);
+    gFetch.push_back(fetch);
+    gRatios.push_back(fetch / bare);
+    state.counters["bare_ms"] = bare * 1000;
+    state.counters["webfetch_ms"] = fetch * 1000;
+    state.counters["ratio"] = fetch / bare;
   }
-  state.counters["requests"] = kRequests;
 }
-
-void BM_WebFetch1000(benchmark::State& state) {
-  const std::string url = TheServer().Url();
-  RunBatch(state, gBestFetchSeconds, [&] {
-    std::string address = url;
-    return brisca::WebFetch(address).size();
-  });
-}
-
-void BM_BareCurl1000(benchmark::State& state) {
-  const std::string url = TheServer().Url();
-  RunBatch(state, gBestBareSeconds, [&] {
-    std::string body;
-    CURL* handle = curl_easy_init();
-    curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(handle, CURLOPT_PROXY, "");
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &Collect);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &body);
-    curl_easy_perform(handle);
-    curl_easy_cleanup(handle);
-    return body.size();
-  });
-}
-
-// Alternating, so that both see the same machine conditions.
-BENCHMARK(BM_BareCurl1000)
+BENCHMARK(BM_WebFetchAgainstBareCurl)
     ->Iterations(1)
-    ->Repetitions(5)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(BM_WebFetch1000)
-    ->Iterations(1)
-    ->Repetitions(5)
+    ->Repetitions(7)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -108,16 +118,15 @@ BENCHMARK(BM_WebFetch1000)
 int main(int argc, char** argv) {
   curl_global_init(CURL_GLOBAL_DEFAULT);
   benchmark::Initialize(&argc, argv);
-  TheServer();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  if (gBestBareSeconds < std::numeric_limits<double>::max() &&
-      gBestFetchSeconds < std::numeric_limits<double>::max()) {
+  if (!gRatios.empty()) {
     std::printf(
-        "best of runs, %d GETs of %zu bytes: bare libcurl %.1f ms, WebFetch %.1f ms, "
-        "ratio %.3f (goal <= 1.2)\n",
-        kRequests, kPageSize, gBestBareSeconds * 1000, gBestFetchSeconds * 1000,
-        gBestFetchSeconds / gBestBareSeconds);
+        "%d GETs of %zu bytes, %zu pairs: bare libcurl median %.1f ms, WebFetch median "
+        "%.1f ms; median ratio %.3f, best %.3f, worst %.3f (goal <= 1.2)\n",
+        kRequests, kPageSize, gRatios.size(), Median(gBare) * 1000, Median(gFetch) * 1000,
+        Median(gRatios), *std::min_element(gRatios.begin(), gRatios.end()),
+        *std::max_element(gRatios.begin(), gRatios.end()));
   }
   return 0;
 }

@@ -1,13 +1,14 @@
 #include "http/fetch_worker.h"
 
-#include <system_error>
-#include <thread>
+#include <exception>
+#include <new>
 
 #include "http/cookie_store.h"
 #include "http/curl_handles.h"
 #include "http/header_block.h"
 #include "http/http_transfer.h"
 #include "http/redirects.h"
+#include "http/request_threads.h"
 #include "text/gbk.h"
 
 namespace brisca {
@@ -142,7 +143,12 @@ FetchResult PerformFetch(const FetchRequest& request, FetchRecord& record) {
 }  // namespace
 
 void FetchWorker(std::shared_ptr<FetchRecord> record) {
-  FetchResult result = PerformFetch(ReadRequest(*record), *record);
+  FetchResult result;
+  try {
+    result = PerformFetch(ReadRequest(*record), *record);
+  } catch (const std::exception&) {
+    result = FetchResult{};  // out of memory: an empty result, like any failure
+  }
   {
     std::lock_guard lock(record->mutex);
     if (!record->abandoned.load()) {
@@ -160,13 +166,14 @@ void FetchWorker(std::shared_ptr<FetchRecord> record) {
 bool StartFetchWorker(const std::shared_ptr<FetchRecord>& record) {
   EnsureCurlReady();
   gRunningWorkers.fetch_add(1);
+  bool started = false;
   try {
-    std::thread(FetchWorker, record).detach();
-  } catch (const std::system_error&) {
-    gRunningWorkers.fetch_sub(1);
-    return false;
+    started = RunOnRequestThread([record]() mutable { FetchWorker(std::move(record)); });
+  } catch (const std::bad_alloc&) {
+    started = false;
   }
-  return true;
+  if (!started) gRunningWorkers.fetch_sub(1);
+  return started;
 }
 
 void AbandonFetch(FetchRecord& record) {

@@ -10,7 +10,7 @@ namespace brisca {
 // the caller has given up by then, leaves the results in the record and signals `finished`.
 void FetchWorker(std::shared_ptr<FetchRecord> record);
 
-// Starts FetchWorker on a detached thread; false when no thread could be made.
+// Starts FetchWorker on a request thread of its own; false when no thread could be made.
 bool StartFetchWorker(const std::shared_ptr<FetchRecord>& record);
 
 // Called by the caller on time-out: the worker stops its transfer at once, drops its
