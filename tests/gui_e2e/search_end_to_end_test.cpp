@@ -1,0 +1,207 @@
+// The whole road of a search through the real window: type a keyword, press Search, answer
+// the notice, and watch the source fill the list from the site emulator until the summary
+// is in the status bar and Search can be pressed again.
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyleFactory>
+#include <QTableView>
+#include <QTest>
+#include <memory>
+#include <vector>
+
+#include "app/gui/main_window.h"
+#include "app/gui/message_box.h"
+#include "app/gui/status_bar.h"
+#include "app/gui/window_texts.h"
+#include "app/search_state.h"
+#include "providers/search_texts.h"
+#include "support/share_search_emulator.h"
+#include "support/web_search_emulator.h"
+#include "text/gbk.h"
+
+using namespace brisca;
+using namespace brisca::gui;
+using namespace brisca::testkit;
+
+namespace {
+
+constexpr int kWait = 20000;  // ms; generous for the sanitizer builds
+
+QString U(const std::string& utf8) {
+  return QString::fromStdString(utf8);
+}
+QString FromGbkText(const std::string& gbk) {
+  return U(Utf8(gbk));
+}
+
+}  // namespace
+
+class SearchEndToEndTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    // The plain style paints on the GUI thread alone, which ThreadSanitizer can follow.
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+    web_ = std::make_unique<WebSearchEmulator>();
+    share_ = std::make_unique<ShareSearchEmulator>();
+    web_->PointHostVariable();
+    share_->PointHostVariables();
+  }
+
+  void init() {
+    StopRequested.store(0);
+    SearchRunning.store(false);
+    boxes_.clear();
+    SetMessageBoxRecorder([this](const ShownBox& box) { boxes_.push_back(box); });
+    web_->Site().ClearRequests();
+    share_->Site().ClearRequests();
+    window_ = std::make_unique<MainWindow>();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+  }
+
+  void cleanup() {
+    web_->Site().SetRequestHook(nullptr);
+    // A source holds the window's surface while it runs: let it end first.
+    QTRY_COMPARE_WITH_TIMEOUT(window_->RunningSources(), 0L, kWait);
+    window_.reset();
+    SetMessageBoxRecorder({});
+  }
+
+  void webSearchFillsTheListAndReportsTheSummary();
+  void aSearchWithoutResultsShowsTheFailureBox();
+  void stopEndsTheRunAfterThePageBeingFetched();
+  void shareSearchResolvesShareLinksAndLeavesTheClipboardAlone();
+
+ private:
+  // Into the search box (the hint goes), type the keyword, press Search. Chinese comes in as
+  // an input method's committed text, as it does for a user.
+  void Search(const char* keywordUtf8) {
+    window_->编辑框1->setFocus();
+    QTRY_VERIFY(window_->编辑框1->text().isEmpty());
+    QInputMethodEvent typed;
+    typed.setCommitString(QString::fromUtf8(keywordUtf8));
+    QApplication::sendEvent(window_->编辑框1, &typed);
+    QCOMPARE(window_->编辑框1->text(), QString::fromUtf8(keywordUtf8));
+    QVERIFY(window_->按钮1->isEnabled());
+    QTest::mouseClick(window_->按钮1, Qt::LeftButton);
+  }
+
+  void WaitForTheRunToEnd() {
+    QTRY_VERIFY_WITH_TIMEOUT(window_->按钮1->isEnabled() && !SearchRunning.load(), kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(window_->按钮1->text(), QString::fromUtf8("搜索/回车"), kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(window_->RunningSources(), 0L, kWait);
+  }
+
+  QString ShownCell(int row, int column) const {
+    const QAbstractItemModel* model = window_->超级列表框1->model();
+    return model->data(model->index(row, column)).toString();
+  }
+
+  QString StatusSection0() const { return window_->状态条1->SectionText(0); }
+
+  std::unique_ptr<WebSearchEmulator> web_;
+  std::unique_ptr<ShareSearchEmulator> share_;
+  std::unique_ptr<MainWindow> window_;
+  std::vector<ShownBox> boxes_;
+};
+
+void SearchEndToEndTest::webSearchFillsTheListAndReportsTheSummary() {
+  web_->SetCountText("25");
+  web_->SetHits(WebSearchEmulator::NumberedHits(25));
+  Search("测试");
+
+  // The notice of 搜索引擎1 comes first; the run starts once it is closed.
+  QVERIFY(!boxes_.empty());
+  QCOMPARE(boxes_[0].text, QString::fromUtf8(texts::kNoticeWebSearch));
+  QCOMPARE(boxes_[0].icon, BoxIcon::Information);
+
+  WaitForTheRunToEnd();
+  QTRY_COMPARE_WITH_TIMEOUT(window_->超级列表框1->model()->rowCount(), 25, kWait);
+  QCOMPARE(ShownCell(0, 0), QStringLiteral("1"));
+  QCOMPARE(ShownCell(0, 1), QString::fromUtf8("测试资料1.rar"));
+  QCOMPARE(ShownCell(0, 2), QString::fromUtf8("http://pan.baidu.com/s/测试1"));
+  QCOMPARE(ShownCell(24, 0), QStringLiteral("25"));
+  QCOMPARE(ShownCell(24, 1), QString::fromUtf8("测试资料25.rar"));
+  QTRY_COMPARE_WITH_TIMEOUT(
+      StatusSection0(),
+      QString::fromUtf8("搜索到 25 个结果!　丨成功了 25个结果!　丨过滤了 0 个错误数据!"), kWait);
+  QCOMPARE(boxes_.size(), std::size_t{1});  // no failure box
+
+  // The emulator saw the chosen site (百度网盘, checked at start) and the keyword.
+  const std::vector<std::string> targets = web_->Site().Targets();
+  QCOMPARE(targets.size(), std::size_t{4});
+  QVERIFY(targets[1].find("q=site%3Apan.baidu.com+%E6%B5%8B%E8%AF%95&") != std::string::npos);
+  QVERIFY(targets[1].find("&first=1&FORM=PQRE") != std::string::npos);
+}
+
+void SearchEndToEndTest::aSearchWithoutResultsShowsTheFailureBox() {
+  web_->SetCountText("25");
+  web_->OmitMarker("仅中文");
+  Search("测试");
+  WaitForTheRunToEnd();
+  QTRY_COMPARE_WITH_TIMEOUT(boxes_.size(), std::size_t{2}, kWait);
+  QCOMPARE(boxes_[1].text, FromGbkText(FailureMessageText()));
+  QCOMPARE(boxes_[1].caption, QString::fromUtf8("Tovik温馨提醒："));
+  QCOMPARE(boxes_[1].icon, BoxIcon::Error);
+  QCOMPARE(window_->超级列表框1->model()->rowCount(), 0);
+  QTRY_COMPARE_WITH_TIMEOUT(
+      StatusSection0(),
+      QString::fromUtf8("搜索到 0 个结果!　丨成功了 0个结果!　丨过滤了 0 个错误数据!"), kWait);
+  QCOMPARE(web_->Site().RequestCount(), 1);
+  web_->ClearOmissions();
+}
+
+void SearchEndToEndTest::stopEndsTheRunAfterThePageBeingFetched() {
+  web_->SetCountText("50");
+  web_->SetHits(WebSearchEmulator::NumberedHits(50));
+  MainWindow* window = window_.get();
+  // Stop is pressed on the window while page 3 is on its way; the page still comes back.
+  web_->Site().SetRequestHook([window](const SiteRequest& request) {
+    if (request.target.find("&first=21&") == std::string::npos) return;
+    QMetaObject::invokeMethod(
+        window, [window] { QTest::mouseClick(window->按钮3, Qt::LeftButton); },
+        Qt::BlockingQueuedConnection);
+  });
+  Search("测试");
+  WaitForTheRunToEnd();
+  QTRY_COMPARE_WITH_TIMEOUT(
+      StatusSection0(),
+      QString::fromUtf8("搜索到 50 个结果!　丨成功了 20个结果!　丨还有 30 个数据未显示噢!"), kWait);
+  QCOMPARE(window_->超级列表框1->model()->rowCount(), 20);
+  QCOMPARE(web_->Site().RequestCount(), 4);
+  QVERIFY(!window_->按钮3->isEnabled());
+  QCOMPARE(StopRequested.load(), 0);
+}
+
+void SearchEndToEndTest::shareSearchResolvesShareLinksAndLeavesTheClipboardAlone() {
+  QApplication::clipboard()->setText(QString::fromUtf8("用户复制的内容"));
+  share_->SetCountText("3");
+  share_->SetHits(ShareSearchEmulator::NumberedHits(3));
+  QCheckBox* box = window_->选择框4;
+  QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(7, box->height() / 2));
+  QVERIFY(box->isChecked());
+  QVERIFY(!window_->选择框5->isChecked());
+  Search("测试");
+  QVERIFY(!boxes_.empty());
+  QCOMPARE(boxes_[0].text, QString::fromUtf8(texts::kNoticeShareSearch));
+
+  WaitForTheRunToEnd();
+  QTRY_COMPARE_WITH_TIMEOUT(window_->超级列表框1->model()->rowCount(), 3, kWait);
+  QCOMPARE(ShownCell(2, 1), QString::fromUtf8("分享资料3.zip"));
+  QCOMPARE(ShownCell(2, 2),
+           U("http://" + share_->CloudDisk().HostPort() + "/share/link?uk=103&shareid=203"));
+  QTRY_COMPARE_WITH_TIMEOUT(
+      StatusSection0(),
+      QString::fromUtf8("搜索到 3 个结果!　丨成功了 3个结果!　丨过滤了 0 个错误数据!"), kWait);
+  QCOMPARE(QApplication::clipboard()->text(), QString::fromUtf8("用户复制的内容"));
+}
+
+QTEST_MAIN(SearchEndToEndTest)
+#include "search_end_to_end_test.moc"
