@@ -26,13 +26,16 @@ QObject* GuiInbox::Receiver() const {
 }
 
 void GuiInbox::Drain() {
+  size_t batch;
   {
     std::lock_guard lock(mutex_);
     wakeScheduled_ = false;  // work posted from here on wakes us again
+    batch = queue_.size();
   }
-  // One at a time: a function may open a modal box whose nested loop drains the rest, and
-  // the order must hold across that.
-  for (;;) {
+  // Only what was there when we woke: a worker posting faster than we run must not keep the
+  // GUI thread from the rest of its events. One at a time, because a function may open a
+  // modal box whose nested loop drains the next ones, and the order must hold across that.
+  for (; batch > 0; --batch) {
     std::function<void()> work;
     {
       std::lock_guard lock(mutex_);

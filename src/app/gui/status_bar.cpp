@@ -15,22 +15,28 @@ StatusBar::StatusBar(int firstSectionWidth, QWidget* parent)
 }
 
 void StatusBar::SetSectionText(int section, const QString& text) {
-  QLabel* label = Section(section);
-  label->setText(text);
-  // A text too long for its section is cut; the whole of it stays readable as a tip.
-  label->setToolTip(label->fontMetrics().horizontalAdvance(text) > label->contentsRect().width()
-                        ? text
-                        : QString());
+  texts_.at(static_cast<size_t>(section)) = text;
+  ShowText(section);
 }
 
 QString StatusBar::SectionText(int section) const {
-  return Section(section)->text();
+  return texts_.at(static_cast<size_t>(section));
+}
+
+void StatusBar::ShowText(int section) {
+  QLabel* label = Section(section);
+  const QString& text = texts_[static_cast<size_t>(section)];
+  const int room = label->contentsRect().width() - 2 * label->indent();
+  const QString shown = label->fontMetrics().elidedText(text, Qt::ElideRight, room);
+  label->setText(shown);
+  label->setToolTip(shown == text ? QString() : text);
 }
 
 void StatusBar::resizeEvent(QResizeEvent*) {
   const int first = std::min(firstSectionWidth_, width());
   sections_[0]->setGeometry(0, 0, first, height());
   sections_[1]->setGeometry(first, 0, width() - first, height());
+  for (int section = 0; section < 2; ++section) ShowText(section);
 }
 
 }  // namespace brisca::gui

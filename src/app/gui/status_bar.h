@@ -11,16 +11,20 @@ class StatusBar : public QWidget {
  public:
   StatusBar(int firstSectionWidth, QWidget* parent);
 
+  // A text too long for its section is shown cut with an ellipsis, and whole as its tip.
   void SetSectionText(int section, const QString& text);
-  QString SectionText(int section) const;
+  QString SectionText(int section) const;  // the whole text
   QLabel* Section(int section) const { return sections_.at(static_cast<size_t>(section)); }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void ShowText(int section);
+
   int firstSectionWidth_;
   std::array<QLabel*, 2> sections_{};
+  std::array<QString, 2> texts_;
 };
 
 }  // namespace brisca::gui

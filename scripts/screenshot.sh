@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Starts the real main window under Xvfb, with a few example rows in the result list, and
+# saves what it draws as a PNG.
+#   scripts/screenshot.sh [OUT.png] [--about]     (default: docs/screenshot.png)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out="${1:-docs/screenshot.png}"
+shift || true
+build="build/screenshot"
+if [ ! -x "$build/tests/gui/brisca_screenshot" ]; then
+  bash scripts/deps.sh
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRISCA_BUILD_BENCH=OFF
+fi
+cmake --build "$build" --target brisca_screenshot
+mkdir -p "$(dirname "$out")"
+# The window draws itself into the file; Xvfb gives it a real X display with the CJK fonts.
+xvfb-run -a -s "-screen 0 1024x768x24" "$build/tests/gui/brisca_screenshot" "$out" "$@"
+echo "saved $out"
