@@ -155,10 +155,14 @@ class RedirectFetchTest : public FetchTest {
     if (t == "/post308") return RawReply::Redirect("/dir/next", 308);
     if (t == "/loop") return RawReply::Redirect("/loop");
     if (t == "/ftp") return RawReply::Redirect("ftp://127.0.0.1/file");
+    if (t == "/secure")
+      return RawReply::Redirect("https://127.0.0.1:" + std::to_string(tls_.Port()) + "/s");
     return RawReply::Text("unknown");
   }
 
   HttpTestServer other_;
+  // Plain HTTP only: an HTTPS client's handshake shows up as a TLS attempt.
+  HttpTestServer tls_{[](const RawRequest&) { return RawReply::Text("never"); }};
   HttpTestServer server_;
 };
 
@@ -178,6 +182,10 @@ TEST_F(RedirectFetchTest, RedirectsAreFollowedUnlessTurnedOff) {
   options.followRedirects = true;
   EXPECT_EQ(Fetch(server_.Url("/away"), options), "other GET");
   EXPECT_EQ(other_.Requests().at(0).requestLine, "GET /there HTTP/1.1");
+
+  // From plain HTTP on to HTTPS (the handshake then fails: an empty result).
+  EXPECT_EQ(Fetch(server_.Url("/secure"), options), "");
+  EXPECT_EQ(tls_.TlsAttemptCount(), 1);
 }
 
 TEST_F(RedirectFetchTest, CookiesAndCredentialsDoNotFollowToAnotherSite) {
