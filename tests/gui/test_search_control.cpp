@@ -111,8 +111,7 @@ class SearchControlTest : public QObject {
       QCOMPARE(box.icon, BoxIcon::Error);
       QCOMPARE(box.text, U("请输入相应要搜索的关键字！"));
       QVERIFY(!window_->按钮3->isEnabled());
-      QTest::qWait(20);
-      QCOMPARE(log_->Count(), size_t{0});
+      QVERIFY(NoSourceStarted());
     }
   }
 
@@ -151,8 +150,7 @@ class SearchControlTest : public QObject {
     window_->SearchClicked();
     QVERIFY(log.boxes.empty());
     QVERIFY(window_->按钮3->isEnabled());
-    QTest::qWait(20);
-    QCOMPARE(log_->Count(), size_t{0});
+    QVERIFY(NoSourceStarted());
   }
 
   void enterInTheSearchBoxClicksSearch() {
@@ -317,6 +315,9 @@ class SearchControlTest : public QObject {
   }
 
  private:
+  // A started source either still holds the window's surface or has already logged itself
+  // (it logs first, and lets go of the surface only when it returns).
+  bool NoSourceStarted() const { return window_->RunningSources() == 0 && log_->Count() == 0; }
   std::unique_ptr<MainWindow> window_;
   std::shared_ptr<SourceLog> log_;
 };
