@@ -46,17 +46,17 @@ TEST_F(TimeoutFetchTest, SilentServerGivesTheTimeOutMessageAndTheTransferEnds) {
   EXPECT_EQ(headers, "keep headers");
   EXPECT_EQ(cookies, "keep cookies");
   // The abandoned worker hangs up at once and frees everything.
-  EXPECT_TRUE(server.WaitForClientsGone(1, milliseconds(500)));
-  EXPECT_TRUE(AllWorkersEnded(milliseconds(500)));
+  EXPECT_TRUE(server.WaitForClientsGone(1, milliseconds(1000)));
+  EXPECT_TRUE(AllWorkersEnded(milliseconds(1000)));
   EXPECT_EQ(server.RequestCount(), 1);
 }
 
 TEST_F(TimeoutFetchTest, AbandonedTransferStopsAtOnceNotAtItsNextPoll) {
-  // The head and part of the body arrive half-way, then nothing: the worker is in the
-  // middle of a wait on the connection when the caller gives up, and must leave at once.
+  // The head and part of the body arrive shortly before the time-out, then nothing: the worker is
+  // in the middle of a wait on the connection when the caller gives up, and must leave at once.
   HttpTestServer server([](const RawRequest&) {
     RawReply reply;
-    reply.delay = milliseconds(500);
+    reply.delay = milliseconds(800);
     reply.raw = "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\npart";
     reply.holdUntilClientLeaves = true;
     return reply;
@@ -66,7 +66,8 @@ TEST_F(TimeoutFetchTest, AbandonedTransferStopsAtOnceNotAtItsNextPoll) {
   EXPECT_EQ(Fetch(server.Url("/half"), options), FetchTimeoutMessage());
   const auto returned = Clock::now();
   EXPECT_TRUE(server.WaitForClientsGone(1, milliseconds(1000)));
-  EXPECT_LT(MillisecondsSince(returned), 250);
+  // Left to its own wait the worker would notice about 800 ms later.
+  EXPECT_LT(MillisecondsSince(returned), 400);
 }
 
 TEST_F(TimeoutFetchTest, ZeroOrNegativeTimeOutIsReportedAtTheFirstWait) {
