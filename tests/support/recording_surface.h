@@ -69,6 +69,7 @@ class RecordingSurface final : public SearchSurface {
   std::string LastCaption() const;  // empty before any
   std::string LastStatus() const;
   bool SearchEnabled() const;  // true until a source disables the button
+  // ProgressMaximum() starts at 100, as a fresh progress bar does.
   int ProgressPositionNow() const;
   int StopTests() const;  // how many times the source read the stop request
   void ClearEvents();     // forget the log (before a second run)
