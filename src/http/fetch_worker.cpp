@@ -67,6 +67,13 @@ class TransferRegistration {
   FetchRecord& record_;
 };
 
+// The request thread's multi handle, kept for the thread's next request (making one costs
+// about as much as a tenth of a loopback request). Connections never outlive their request.
+CURLM* ThreadMulti() {
+  thread_local CurlMulti multi(curl_multi_init());
+  return multi.get();
+}
+
 HopRequest PrepareHop(const FetchRequest& request, const RequestAddress& address,
                       const RequestAddress& firstAddress, bool post, bool ownCookies,
                       const std::string& userAgent) {
@@ -106,9 +113,9 @@ FetchResult PerformFetch(const FetchRequest& request, FetchRecord& record) {
   const bool ownCookies = !TrimBlanks(TextPart(request.cookies)).empty();
   const std::string userAgent = UserAgentFor(request.headers);
 
-  CurlMulti multi(curl_multi_init());
-  if (!multi) return result;
-  TransferRegistration registration(record, multi.get());
+  CURLM* multi = ThreadMulti();
+  if (multi == nullptr) return result;
+  TransferRegistration registration(record, multi);
 
   const RequestAddress firstAddress = AddressOf(request.url);
   RequestAddress address = firstAddress;
@@ -117,7 +124,7 @@ FetchResult PerformFetch(const FetchRequest& request, FetchRecord& record) {
   for (int redirects = 0;; ++redirects) {
     if (!address.valid || record.abandoned.load()) return result;
     response = PerformHop(PrepareHop(request, address, firstAddress, post, ownCookies, userAgent),
-                          multi.get(), record.abandoned);
+                          multi, record.abandoned);
     if (!response.received) return result;
     if (!request.followRedirects || redirects == kMaxRedirects ||
         !IsFollowedRedirect(response.status))

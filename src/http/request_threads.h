@@ -1,9 +1,9 @@
 #pragma once
 // Threads for the requests. Each request runs on a thread of its own, never shared with
 // another request while it runs; a thread whose request has ended waits a while for the
-// next one instead of exiting. A fresh thread per request cost 1.3 to 3.5 times the request
-// itself on a busy machine (a new thread queues behind every running task; a woken one
-// does not), so reusing them is what keeps WebFetch close to a bare libcurl call.
+// next one instead of exiting. With a fresh thread per request a loopback request took 1.3 to
+// 3.5 times as long on a busy machine (a new thread queues behind every running task, a woken
+// one does not); reusing them keeps WebFetch close to a bare libcurl call.
 #include <functional>
 
 namespace brisca {
