@@ -12,11 +12,14 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 #include "app/gui/main_window.h"
+#include "app/gui/program_entry.h"
 #include "app/gui/status_bar.h"
 #include "app/gui/window_texts.h"
 #include "gui_test_support.h"
+#include "platform/message_hook.h"
 
 using namespace brisca::gui;
 using namespace brisca::gui::testing;
@@ -312,6 +315,17 @@ class SearchControlTest : public QObject {
     window_->编辑框1->setFocus();
     QTRY_COMPARE(window_->编辑框1->text(), QString());
     QVERIFY(!window_->按钮1->isEnabled());
+  }
+
+  void messageHookPumpsTheGuiThread() {
+    InstallGuiMessageHook();
+    bool ran = false;
+    QMetaObject::invokeMethod(
+        window_.get(), [&ran] { ran = true; }, Qt::QueuedConnection);
+    QVERIFY(!ran);
+    brisca::PumpMessages();  // what a long core routine on the GUI thread calls
+    QVERIFY(ran);
+    brisca::SetMessageHook({});
   }
 
  private:
