@@ -279,6 +279,30 @@ class SearchControlTest : public QObject {
     QVERIFY(window_->isVisible());
   }
 
+  void searchGoesOnWhileIdle() {
+    auto gate = std::make_shared<Gate>();
+    window_->SetSourceRoutine(MainWindow::kWebSearch, [gate](brisca::SearchSurface& s) {
+      s.Results().Clear();
+      s.SetSearchEnabled(false);
+      gate->Wait();
+      for (int i = 0; i < 3; ++i) AppendRow(s.Results(), "t", "http://x.example/");
+      s.SetStatusText(brisca::Gbk("搜索完毕"));
+      s.SetSearchEnabled(true);
+    });
+    window_->编辑框1->setText(U("abc"));
+    BoxLog log;
+    window_->SearchClicked();
+    QTRY_VERIFY(!window_->按钮1->isEnabled());
+    window_->IdleClicked();
+    QTRY_VERIFY(window_->isMinimized());
+    gate->Open();
+    QTRY_VERIFY(window_->按钮1->isEnabled());
+    QCOMPARE(window_->超级列表框1->model()->rowCount(), 3);
+    window_->TrayEventReceived(1);
+    QTRY_VERIFY(!window_->isMinimized());
+    QCOMPARE(window_->状态条1->SectionText(0), U("搜索完毕"));
+  }
+
   void trimTimer() {
     QSignalSpy ticks(window_->时钟1, &QTimer::timeout);
     ClickIndicator(window_->选择框2);

@@ -91,8 +91,10 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
   surface_->SetKeyword(ToGbk(编辑框1->text()));
   tray_ = std::make_unique<IdleTray>([this](int action) { TrayEventReceived(action); });
 
-  // The site a search uses is the one the radio boxes show.
-  SetSelectedSite(SiteTable()[0].host);
+  // The site a search uses is the one the radio boxes show checked.
+  for (size_t i = 0; i < radioOfSite_.size(); ++i) {
+    if (radioOfSite_[i]->isChecked()) SetSelectedSite(SiteTable()[i].host);
+  }
 
   ConnectHandlers();
   // The hint stays until the user clicks into the box, so the box must not take the focus

@@ -36,8 +36,9 @@ void ResultTableModel::OnChange(Changes& changes, const ResultListChange& change
 }
 
 void ResultTableModel::Sync() {
-  // Lower the flag before reading the list: a change made after this point posts again.
-  changes_->syncPosted.store(false);
+  // Lower the flag before reading the list: a change made after this point posts again, and
+  // one made before it is seen below (the exchange reads the writer's raising of the flag).
+  changes_->syncPosted.exchange(false);
   const bool cleared = changes_->cleared.exchange(false);
   const int firstChanged = changes_->firstChangedRow.exchange(kNoRow);
   const int rows = results_->RowCount();
