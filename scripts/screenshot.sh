@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Starts the real main window under Xvfb, with a few example rows in the result list, and
-# saves what it draws as a PNG.
+# Starts the real main window under Xvfb, runs a web search against the local emulator of the
+# search engine, and saves what the window draws as a PNG.
 #   scripts/screenshot.sh [OUT.png] [--about]     (default: docs/screenshot.png)
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -1,19 +1,19 @@
-// Draws the real main window, with a few example rows in the result list, into a PNG:
+// Draws the real main window after a real search into a PNG:
 //   brisca_screenshot OUT.png [--about]
+// The web-search source runs against the test suite's emulator of the search engine on
+// 127.0.0.1, so the rows, the progress bar and the summary are what a search really shows.
 // scripts/screenshot.sh runs it under Xvfb.
 #include <QApplication>
-#include <QCheckBox>
-#include <QLabel>
-#include <QProgressBar>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <cstdio>
-#include <string>
 
 #include "app/gui/main_window.h"
-#include "app/gui/status_bar.h"
+#include "app/gui/message_box.h"
 #include "app/gui/tab_control.h"
-#include "text/gbk.h"
+#include "support/web_search_emulator.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
@@ -22,25 +22,31 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: brisca_screenshot OUT.png [--about]\n");
     return 2;
   }
+  brisca::testkit::WebSearchEmulator site;
+  site.SetCountText("136");
+  site.SetHits({
+      {"百度云网盘-分享无限制_2023年度<strong>纪录片</strong>合集 1080P",
+       "http://pan.baidu.com/s/1nK7aQ"},
+      {"<strong>纪录片</strong>《河西走廊》全10集_免费高速下载", "http://pan.baidu.com/s/1c0Zr2Fm"},
+      {"BBC<strong>纪录片</strong>: 地球脉动 第二季.mkv", "http://pan.baidu.com/s/1o6Gx8Hq"},
+      {"国家地理<strong>纪录片</strong>精选|百度云...", "http://pan.baidu.com/s/1sjQm0Kd"},
+      {"舌尖上的中国 <strong>纪录片</strong> 第三季 高清", "http://pan.baidu.com/s/1hrT3w9A"},
+      {"宇宙时空之旅 <strong>纪录片</strong> 中英字幕.rar", "http://pan.baidu.com/s/1eQx2YpU"},
+  });
+  site.PointHostVariable();
+  // The source's notice is answered at once.
+  brisca::gui::SetMessageBoxRecorder([](const brisca::gui::ShownBox&) {});
+
   brisca::gui::MainWindow window;
   window.show();
   if (!QTest::qWaitForWindowExposed(&window)) return 1;
-
-  const char* titles[] = {"2023年度优秀纪录片合集 1080P", "C++20 编程实战 (第2版).pdf",
-                          "数据结构与算法分析 课件全套.rar", "Linux 命令行大全 中文版.epub",
-                          "古典音乐精选 100首 FLAC"};
-  brisca::ResultList& results = window.Results();
-  int n = 0;
-  for (const char* title : titles) {
-    const int row = results.AppendEmptyRow();
-    results.SetCell(row, 0, std::to_string(row + 1));
-    results.SetCell(row, 1, brisca::Gbk(title));
-    results.SetCell(row, 2, "http://pan.example/s/demo" + std::to_string(++n));
-  }
-  window.进度条1->setValue(100);
-  window.状态条1->SetSectionText(0, QString::fromUtf8("搜索完毕！共找到 5 条资源。"));
+  window.编辑框1->setText(QString::fromUtf8("纪录片"));
+  window.按钮1->click();
+  // The run has ended when the Search button is enabled again with rows in the list.
+  if (!QTest::qWaitFor([&] { return window.按钮1->isEnabled() && window.Results().RowCount() > 0; },
+                       20000))
+    return 1;
   if (arguments.contains(QStringLiteral("--about"))) window.选择夹1->setCurrentIndex(1);
   QTest::qWait(300);  // let the posted list updates and the repaint through
-  const bool saved = window.grab().save(arguments.at(1));
-  return saved ? 0 : 1;
+  return window.grab().save(arguments.at(1)) ? 0 : 1;
 }
