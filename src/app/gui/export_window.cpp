@@ -71,13 +71,7 @@ Control* Place(Control* control, const char* name, int left, int top, int width,
 ExportWindow::ExportWindow(ResultList& results) : QWidget(nullptr), results_(results) {
   setObjectName(QStringLiteral("ExportWindow"));
   setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(U(kCaption));
-  setWindowIcon(WindowIcon());
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                 Qt::WindowCloseButtonHint);
-  setFixedSize(kClientWidth, kClientHeight);
-  setFont(UiFont(12));
+  SetUpFixedWindow(this, U(kCaption), kClientWidth, kClientHeight);
 
   图形按钮1 = Place(new TemplatePictureButton(ExportTemplate::OneFile, this), "图形按钮1", 8, 8,
                     kTemplatePictureWidth, kTemplatePictureHeight);

@@ -65,13 +65,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
   sources_ = {WebSearchProvider, ShareSearchProvider, TorrentProviderA, TorrentProviderB};
 
   setObjectName(QStringLiteral("MainWindow"));
-  setWindowTitle(U(texts::kWindowCaption));
-  setWindowIcon(WindowIcon());
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                 Qt::WindowCloseButtonHint);
-  setFixedSize(kClientWidth, kClientHeight);
-  setFont(UiFont(12));
+  SetUpFixedWindow(this, U(texts::kWindowCaption), kClientWidth, kClientHeight);
 
   BuildSearchRow();
   BuildSiteRows();

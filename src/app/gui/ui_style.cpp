@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QWidget>
 
 namespace brisca::gui {
 
@@ -59,6 +60,16 @@ QIcon WindowIcon() {
   QIcon icon;
   for (int size : {16, 32, 64}) icon.addPixmap(IconPixmap(size));
   return icon;
+}
+
+void SetUpFixedWindow(QWidget* window, const QString& caption, int clientWidth, int clientHeight) {
+  window->setWindowTitle(caption);
+  window->setWindowIcon(WindowIcon());
+  window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                         Qt::WindowCloseButtonHint);
+  window->setFixedSize(clientWidth, clientHeight);
+  window->setFont(UiFont(12));
 }
 
 }  // namespace brisca::gui

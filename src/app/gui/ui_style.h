@@ -6,6 +6,8 @@
 #include <QPixmap>
 #include <QString>
 
+class QWidget;
+
 namespace brisca::gui {
 
 // A font of `pixelSize` pixels (the character height of the layout's font table). The named
@@ -20,5 +22,8 @@ QPixmap NewBadgePixmap();
 
 // The windows' icon (also the notification-area icon while the window is hidden).
 QIcon WindowIcon();
+
+// Both windows: caption, icon, a fixed size with no maximise button, the default font.
+void SetUpFixedWindow(QWidget* window, const QString& caption, int clientWidth, int clientHeight);
 
 }  // namespace brisca::gui
