@@ -24,6 +24,12 @@ PageFetcher NetworkFetcher() {
   return [](std::string& url, const FetchOptions& options) { return WebFetch(url, options); };
 }
 
+std::string FetchUtf8Page(const PageFetcher& fetch, std::string url) {
+  FetchOptions options;
+  options.decodeMode = 1;
+  return fetch(url, options);
+}
+
 namespace {
 
 void SetCaption(SearchSurface& surface, const std::string& caption) {

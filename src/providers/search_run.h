@@ -39,6 +39,8 @@ std::vector<PageEntry> MatchEntries(PageMatchers& matchers, std::string_view tit
 // put their own pages in its place.
 using PageFetcher = std::function<std::string(std::string& url, const FetchOptions& options)>;
 PageFetcher NetworkFetcher();
+// `url` fetched with `fetch`, its UTF-8 body handed back as GBK.
+std::string FetchUtf8Page(const PageFetcher& fetch, std::string url);
 
 struct SourceDescription {
   // Captions the Search button gets at fixed points of the run; an empty one leaves the

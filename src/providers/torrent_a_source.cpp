@@ -14,12 +14,6 @@ namespace {
 
 constexpr std::string_view kMagnetPrefix = "magnet:?xt=urn:btih:";
 
-std::string FetchUtf8Page(const PageFetcher& fetch, std::string url) {
-  FetchOptions options;
-  options.decodeMode = 1;
-  return fetch(url, options);
-}
-
 std::string SearchPath(std::string_view host, std::string_view keyword) {
   std::string url = "http://";
   url.append(host);

@@ -12,12 +12,6 @@ namespace brisca {
 
 namespace {
 
-std::string FetchUtf8Page(const PageFetcher& fetch, std::string url) {
-  FetchOptions options;
-  options.decodeMode = 1;
-  return fetch(url, options);
-}
-
 std::string FetchPage(const PageFetcher& fetch, SearchSurface& surface, int page) {
   return FetchUtf8Page(fetch,
                        TorrentBPageAddress(HostFor(SourceHost::TorrentB), surface.Keyword(), page));

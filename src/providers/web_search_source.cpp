@@ -27,12 +27,6 @@ std::string SearchAddress(std::string_view host, std::string_view site, std::str
   return url;
 }
 
-std::string FetchUtf8Page(const PageFetcher& fetch, std::string url) {
-  FetchOptions options;
-  options.decodeMode = 1;
-  return fetch(url, options);
-}
-
 }  // namespace
 
 std::string WebSearchCountAddress(std::string_view host, std::string_view site,
