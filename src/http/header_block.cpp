@@ -55,6 +55,14 @@ std::string WithoutLineBreaks(std::string_view text) {
   return out;
 }
 
+std::string_view NextLine(std::string_view block, size_t& start) {
+  const size_t end = block.find("\r\n", start);
+  const std::string_view line =
+      block.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+  start = end == std::string_view::npos ? block.size() : end + 2;
+  return line;
+}
+
 bool IsHttpToken(std::string_view text) {
   if (text.empty()) return false;
   static constexpr std::string_view kSymbols = "!#$%&'*+-.^_`|~";
@@ -98,13 +106,8 @@ std::string BuildHeaderBlock(std::string_view callerHeaders, std::string_view ur
 
 SendableHeaders SendableHeaderLines(std::string_view block, SendOptions options) {
   SendableHeaders out;
-  size_t start = 0;
-  while (start < block.size()) {
-    size_t end = block.find("\r\n", start);
-    std::string_view line =
-        block.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-    start = end == std::string_view::npos ? block.size() : end + 2;
-
+  for (size_t start = 0; start < block.size();) {
+    const std::string_view line = NextLine(block, start);
     if (line.empty() || line.find_first_of("\r\n") != std::string_view::npos) continue;
     size_t colon = line.find(':');
     if (colon == std::string_view::npos) continue;
@@ -140,12 +143,8 @@ void SuppressClientDefaults(SendableHeaders& headers, bool post, size_t bodyLeng
 ResponseCookies CollectResponseCookies(std::string_view headerBlock) {
   ResponseCookies out;
   if (!Contains(headerBlock, "Set-Cookie: ")) return out;
-  size_t start = 0;
-  while (start < headerBlock.size()) {
-    size_t end = headerBlock.find("\r\n", start);
-    size_t length = end == std::string_view::npos ? std::string_view::npos : end - start;
-    std::string_view line = headerBlock.substr(start, length);
-    start = end == std::string_view::npos ? headerBlock.size() : end + 2;
+  for (size_t start = 0; start < headerBlock.size();) {
+    const std::string_view line = NextLine(headerBlock, start);
     if (!Contains(line, "Set-Cookie: ")) continue;
     std::string_view rest = line.substr(12);
     out.pairs += TextLeftOf(rest, ";");

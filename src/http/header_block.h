@@ -24,6 +24,9 @@ std::string_view TrimBlanks(std::string_view text);
 std::string WithoutLineBreaks(std::string_view text);
 // An HTTP token: the characters a header or cookie name may have; not empty.
 bool IsHttpToken(std::string_view text);
+// The line of a CR LF-separated block that starts at `start`, without its CR LF; `start`
+// moves on to the next line, or to the end of the block after the last one.
+std::string_view NextLine(std::string_view block, size_t& start);
 
 // The caller's "User-Agent:" line value, trimmed, when the caller's lines have one;
 // otherwise the default agent. Line breaks never survive into it.

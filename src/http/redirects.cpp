@@ -16,12 +16,8 @@ bool RedirectTurnsIntoGet(long status) {
 
 std::string LocationOf(std::string_view headerBlock) {
   constexpr std::string_view kName = "Location:";
-  size_t start = 0;
-  while (start < headerBlock.size()) {
-    size_t end = headerBlock.find("\r\n", start);
-    std::string_view line = headerBlock.substr(
-        start, end == std::string_view::npos ? std::string_view::npos : end - start);
-    start = end == std::string_view::npos ? headerBlock.size() : end + 2;
+  for (size_t start = 0; start < headerBlock.size();) {
+    const std::string_view line = NextLine(headerBlock, start);
     if (FindText(line, kName, 1, true) == 1)
       return std::string(TrimBlanks(line.substr(kName.size())));
   }
