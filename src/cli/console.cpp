@@ -72,12 +72,7 @@ Console::Console(const ConsoleStreams& streams, OutputEncoding encoding)
     : streams_(streams), encoding_(encoding) {}
 
 void Console::PrintRow(std::string_view line) {
-  std::lock_guard lock(mutex_);
-  const bool redraw = progressShown_;
-  ClearProgressLocked();
-  streams_.out << line << '\n';
-  streams_.out.flush();
-  if (redraw) DrawProgressLocked();
+  PrintLine(streams_.out, line);
 }
 
 void Console::ShowProgress(std::string_view line) {
@@ -97,11 +92,15 @@ void Console::EndProgress() {
 }
 
 void Console::PrintError(std::string_view line) {
+  PrintLine(streams_.err, line);
+}
+
+void Console::PrintLine(std::ostream& stream, std::string_view line) {
   std::lock_guard lock(mutex_);
   const bool redraw = progressShown_;
   ClearProgressLocked();
-  streams_.err << line << '\n';
-  streams_.err.flush();
+  stream << line << '\n';
+  stream.flush();
   if (redraw) DrawProgressLocked();
 }
 

@@ -41,6 +41,8 @@ class Console {
   void PrintError(std::string_view line);
 
  private:
+  // `line` on `stream`, the progress line taken away for it and drawn again after it.
+  void PrintLine(std::ostream& stream, std::string_view line);
   void ClearProgressLocked();
   void DrawProgressLocked();
 
