@@ -6,7 +6,7 @@ packages=(
   qt6-base-dev libgl-dev libcurl4-openssl-dev libpcre2-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   tinyproxy xvfb xauth fonts-wqy-microhei
-  dpkg-dev desktop-file-utils appstream librsvg2-bin groff-base x11-utils
+  dpkg-dev file desktop-file-utils appstream librsvg2-bin groff-base x11-utils
   debootstrap
 )
 missing=()
