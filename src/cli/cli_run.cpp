@@ -9,6 +9,7 @@
 #include "cli/terminal_surface.h"
 #include "providers/host_table.h"
 #include "providers/providers.h"
+#include "providers/search_texts.h"
 #include "text/gbk.h"
 
 #ifndef BRISCA_VERSION
@@ -18,10 +19,6 @@
 namespace brisca::cli {
 
 namespace {
-
-// The search box's hint text counts as no keyword, as in the window.
-constexpr std::string_view kSearchBoxPlaceholder = "(可搜索网盘资源,也可搜索BT种子,记得勾选右边)";
-constexpr std::string_view kNoKeywordText = "请输入相应要搜索的关键字！";
 
 // The site goes into the search query as it stands, so only host-name characters pass.
 bool IsBareHost(std::string_view text) {
@@ -97,7 +94,8 @@ int RunBriscaCli(std::span<const std::string> args, const ConsoleStreams& stream
   }
 
   const std::string keyword = InputToGbk(options.keyword.value_or(""), encoding);
-  if (keyword.empty() || keyword == Gbk(kSearchBoxPlaceholder)) {
+  // The search box's hint counts as no keyword, as in the window.
+  if (!IsSearchableKeyword(keyword)) {
     streams.err << LiteralToOutput(kNoKeywordText, encoding) << '\n';
     if (!options.keyword) streams.err << LiteralToOutput(UsageText(), encoding);
     streams.err.flush();

@@ -54,4 +54,9 @@ const std::string& FailureMessageText() {
   return text;
 }
 
+bool IsSearchableKeyword(std::string_view keyword) {
+  static const std::string hint = Gbk(kSearchBoxHint);
+  return !keyword.empty() && keyword != hint;
+}
+
 }  // namespace brisca

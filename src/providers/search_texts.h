@@ -1,6 +1,7 @@
 #pragma once
 // The texts a search run shows: the Search button's captions, the status texts of section 0
-// and the failure message. All GBK, byte for byte what the user has always seen.
+// and the failure message, all GBK, byte for byte what the user has always seen; and the
+// keyword check both front ends make before they start a source.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,5 +23,12 @@ std::string FinishedSummary(std::string_view countText, int rows, std::int64_t f
 
 // The text of the failure message box shown when a run ends with an empty list.
 const std::string& FailureMessageText();
+
+// The search box's first content (UTF-8, as the front ends show it): a hint, not a keyword.
+inline constexpr char kSearchBoxHint[] = "(可搜索网盘资源,也可搜索BT种子,记得勾选右边)";
+// What a search without a keyword is answered with (UTF-8).
+inline constexpr char kNoKeywordText[] = "请输入相应要搜索的关键字！";
+// Whether `keyword` (GBK) is something to search for: not empty and not the hint.
+bool IsSearchableKeyword(std::string_view keyword);
 
 }  // namespace brisca

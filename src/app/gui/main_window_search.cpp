@@ -19,6 +19,7 @@
 #include "app/gui/window_texts.h"
 #include "app/search_state.h"
 #include "platform/platform.h"
+#include "providers/search_texts.h"
 #include "text/gbk.h"
 
 namespace brisca::gui {
@@ -51,10 +52,8 @@ long MainWindow::RunningSources() const {
 }
 
 void MainWindow::SearchClicked() {
-  static const std::string placeholder = Gbk(texts::kSearchBoxPlaceholder);
-  const std::string keyword = ToGbk(编辑框1->text());
-  if (keyword.empty() || keyword == placeholder) {
-    static const std::string noKeyword = Gbk(texts::kNoKeyword);
+  if (!IsSearchableKeyword(ToGbk(编辑框1->text()))) {
+    static const std::string noKeyword = Gbk(kNoKeywordText);
     ShowMessageBox(this, noKeyword, BoxCaption(), BoxIcon::Error);
     return;
   }

@@ -1,12 +1,14 @@
 #pragma once
 // The main window's own texts, in UTF-8 as written here; they become GBK where the core
-// needs them (the keyword check, message boxes, tips).
+// needs them (message boxes, tips). The keyword check and its texts are the core's.
+#include "providers/search_texts.h"
+
 namespace brisca::gui::texts {
 
 inline constexpr char kWindowCaption[] = "Brisca网盘搜索神器";
 inline constexpr char kSearchLabel[] = "搜索内容：";
 // The search box's initial content; it counts as no keyword.
-inline constexpr char kSearchBoxPlaceholder[] = "(可搜索网盘资源,也可搜索BT种子,记得勾选右边)";
+inline constexpr const auto& kSearchBoxPlaceholder = kSearchBoxHint;
 inline constexpr char kSearchCaption[] = "搜索/回车";
 inline constexpr char kStopCaption[] = "停止";
 inline constexpr char kIdleCaption[] = "挂机";
@@ -35,7 +37,6 @@ inline constexpr char kAboutText[] =
 
 // Message boxes of the search controls.
 inline constexpr char kSearchBoxCaption[] = "Tovik温馨提醒：";
-inline constexpr char kNoKeyword[] = "请输入相应要搜索的关键字！";
 inline constexpr char kNoticeWebSearch[] =
     "温馨提醒:您选择的是搜索引擎①。优点缺点如下！\r\n\r\n"
     "『优点』搜索速度快,可选择其他网盘进行搜索！\r\n"
