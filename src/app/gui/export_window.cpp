@@ -16,6 +16,7 @@
 #include "app/gui/export_window_widget.h"
 #include "app/gui/message_box.h"
 #include "app/gui/ui_style.h"
+#include "app/gui/window_texts.h"
 #include "app/result_list.h"
 #include "app/search_state.h"
 #include "text/gbk.h"
@@ -29,7 +30,6 @@ QString U(const char* utf8) {
 }
 
 constexpr char kCaption[] = "单击图片即可导出需要的模版数据!";
-constexpr char kBoxCaption[] = "Tovik温馨提醒：";
 constexpr char kSearchRunning[] = "正在搜索中...不能使用导出TXT功能！";
 constexpr char kStopped[] = "停止成功,已经停止导出!欢迎继续导出!";
 constexpr char kFolderDialogCaption[] = "我的电脑";
@@ -116,7 +116,7 @@ void ExportWindow::ExportTemplate2Clicked() {
 void ExportWindow::StartExport(ExportLayout layout) {
   if (RunningExports() > 0) return;  // the picture buttons are disabled then
   if (SearchRunning.load()) {
-    ShowMessageBox(this, Gbk(kSearchRunning), Gbk(kBoxCaption), BoxIcon::Error);
+    ShowMessageBox(this, Gbk(kSearchRunning), Gbk(texts::kBoxCaption), BoxIcon::Error);
     return;
   }
   const QString folder = ChooseFolder(this);
@@ -137,7 +137,7 @@ void ExportWindow::StartExport(ExportLayout layout) {
 void ExportWindow::ExportStopClicked() {
   ExportStopRequested.store(1);
   按钮1->setEnabled(false);
-  ShowMessageBox(this, Gbk(kStopped), Gbk(kBoxCaption), BoxIcon::Information);
+  ShowMessageBox(this, Gbk(kStopped), Gbk(texts::kBoxCaption), BoxIcon::Information);
   close();  // the export goes on to its end; what it reports after this is not shown here
 }
 

@@ -11,6 +11,7 @@
 #include "app/gui/export_window_widget.h"
 #include "app/gui/gui_inbox.h"
 #include "app/gui/message_box.h"
+#include "app/gui/window_texts.h"
 #include "app/search_state.h"
 #include "export/export_failure_text.h"
 #include "text/gbk.h"
@@ -60,7 +61,7 @@ void HandleRunEnd(const ExportReport& report) {
   if (window) window->ShowRunEnded(report);
   if (auto* open = static_cast<ExportWindow*>(CurrentExportWindow())) open->RefreshPictureButtons();
   if (!report.succeeded()) {
-    static const std::string kCaption = Gbk("Tovik温馨提醒：");
+    static const std::string kCaption = Gbk(texts::kBoxCaption);
     ShowMessageBox(window, ExportFailureText(report), kCaption, BoxIcon::Error);
   }
 }

@@ -85,7 +85,7 @@ void GuiSearchSurface::SetStatusText(std::string_view text) {
 void GuiSearchSurface::ShowFailureMessage(std::string_view text) {
   // Posted after the merged writes, so the box comes up over the run's final state.
   inbox_->Post([window = controls_.window, text = std::string(text)] {
-    static const std::string caption = Gbk(texts::kSearchBoxCaption);
+    static const std::string caption = Gbk(texts::kBoxCaption);
     ShowMessageBox(window, text, caption, BoxIcon::Error);
   });
 }

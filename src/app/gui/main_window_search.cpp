@@ -38,7 +38,7 @@ constexpr std::array<SourceRow, 4> kSourceRows{{
 }};
 
 const std::string& BoxCaption() {
-  static const std::string caption = Gbk(texts::kSearchBoxCaption);
+  static const std::string caption = Gbk(texts::kBoxCaption);
   return caption;
 }
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
-// The main window's own texts, in UTF-8 as written here; they become GBK where the core
-// needs them (message boxes, tips). The keyword check and its texts are the core's.
+// The main window's own texts and the caption every box shares, in UTF-8 as written here;
+// they become GBK where the core needs them (message boxes, tips). The keyword check and
+// its texts are the core's.
 #include "providers/search_texts.h"
 
 namespace brisca::gui::texts {
@@ -35,8 +36,9 @@ inline constexpr char kAboutText[] =
     "如有疑虑,请在下载后24小时内自行删除!"
     "\r\n\r\n";
 
+// The caption of every message box the program shows (search, export, failure).
+inline constexpr char kBoxCaption[] = "Tovik温馨提醒：";
 // Message boxes of the search controls.
-inline constexpr char kSearchBoxCaption[] = "Tovik温馨提醒：";
 inline constexpr char kNoticeWebSearch[] =
     "温馨提醒:您选择的是搜索引擎①。优点缺点如下！\r\n\r\n"
     "『优点』搜索速度快,可选择其他网盘进行搜索！\r\n"
