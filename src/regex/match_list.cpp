@@ -5,6 +5,13 @@
 
 namespace brisca::regex {
 
+std::string_view GroupText(std::string_view subject, std::span<const std::size_t> offsets,
+                           std::size_t group) {
+  const std::size_t begin = offsets[2 * group];
+  if (begin == kUnsetOffset) return {};
+  return subject.substr(begin, offsets[2 * group + 1] - begin);
+}
+
 void MatchList::Clear(std::size_t groupCount) {
   groupCount_ = groupCount;
   count_ = 0;

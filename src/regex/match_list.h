@@ -12,6 +12,11 @@ namespace brisca::regex {
 // Offset of both ends of a group that took no part in a match.
 inline constexpr std::size_t kUnsetOffset = std::numeric_limits<std::size_t>::max();
 
+// Text of group `group` (0 = the whole match) of one match's `offsets` in `subject`, the text
+// they point into; empty for a group that took no part.
+std::string_view GroupText(std::string_view subject, std::span<const std::size_t> offsets,
+                           std::size_t group);
+
 class MatchList {
  public:
   void Clear(std::size_t groupCount);

@@ -91,14 +91,9 @@ std::string RegexMatcher::GroupText(int matchIndex, int group, int* position) co
   if (group < 0 || static_cast<std::size_t>(group) > s.matches.GroupCount()) return {};
 
   const std::size_t match = static_cast<std::size_t>(matchIndex) - 1;
-  const auto offsets = s.matches.Offsets(match);
-  const std::size_t begin = offsets[2 * static_cast<std::size_t>(group)];
-  const std::size_t end = offsets[2 * static_cast<std::size_t>(group) + 1];
-  std::string text =
-      begin == regex::kUnsetOffset
-          ? std::string()
-          : regex::FromEngineText(std::string_view(s.engineSubject).substr(begin, end - begin),
-                                  s.encoding);
+  std::string text = regex::FromEngineText(
+      regex::GroupText(s.engineSubject, s.matches.Offsets(match), static_cast<std::size_t>(group)),
+      s.encoding);
   if (position) {
     // The engine counts characters, the program bytes: search the subject for the text from
     // the match's character index on, read as a 1-based byte position. A GBK character's byte

@@ -7,14 +7,6 @@ bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-// Text of group `group` (0 = the whole match); a group that took no part gives nothing.
-std::string_view GroupText(std::string_view subject, std::span<const std::size_t> offsets,
-                           std::size_t group) {
-  const std::size_t begin = offsets[2 * group];
-  if (begin == kUnsetOffset) return {};
-  return subject.substr(begin, offsets[2 * group + 1] - begin);
-}
-
 // Expands the "$" reference at the start of `rest` into `out`; returns the bytes it used.
 std::size_t AppendReference(std::string& out, std::string_view rest, std::string_view subject,
                             std::span<const std::size_t> offsets, std::size_t groupCount) {
