@@ -35,11 +35,6 @@ bool HasValuedEntry(const std::vector<std::string>& lines, std::string_view name
 
 }  // namespace
 
-std::string_view TextPart(std::string_view text) {
-  size_t zero = text.find('\0');
-  return zero == std::string_view::npos ? text : text.substr(0, zero);
-}
-
 std::string_view TrimBlanks(std::string_view text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
   while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "text/text_search.h"  // TextPart
+
 namespace brisca {
 
 inline constexpr std::string_view kDefaultUserAgent =
@@ -16,8 +18,6 @@ inline constexpr std::string_view kDefaultAcceptLine =
     "application/x-shockwave-flash, application/vnd.ms-excel, application/vnd.ms-powerpoint, "
     "application/msword, */*\r\n";
 
-// A text ends at its first zero byte.
-std::string_view TextPart(std::string_view text);
 // Leading and trailing blanks (space, tab, CR, LF, VT, FF) removed.
 std::string_view TrimBlanks(std::string_view text);
 // Every CR and LF removed.

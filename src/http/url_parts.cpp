@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "text/encodings.h"
 #include "text/text_search.h"
 
 namespace brisca {
@@ -125,16 +126,13 @@ bool IsPlainHostName(std::string_view host) {
 }
 
 std::string CleanRequestTarget(std::string_view path) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   out.reserve(path.size());
   for (char c : path) {
     auto byte = static_cast<unsigned char>(c);
     if (byte == '\r' || byte == '\n') continue;
     if (byte <= 0x20 || byte == 0x7F) {
-      out += '%';
-      out += kHex[byte >> 4];
-      out += kHex[byte & 0x0F];
+      AppendPercentEscape(out, byte);
     } else {
       out += c;
     }

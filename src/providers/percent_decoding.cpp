@@ -1,6 +1,7 @@
 #include "providers/percent_decoding.h"
 
 #include "text/encodings.h"
+#include "text/text_search.h"
 
 namespace brisca {
 
@@ -38,15 +39,12 @@ std::string UrlDecode(std::string_view text) {
 }
 
 std::string UrlEncodeGbk(std::string_view text) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  text = text.substr(0, text.find('\0'));
+  text = TextPart(text);
   std::string out;
   out.reserve(text.size() * 3);
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
-    out.push_back('%');
-    out.push_back(kDigits[byte >> 4]);
-    out.push_back(kDigits[byte & 0x0F]);
+    AppendPercentEscape(out, byte);
   }
   return out;
 }

@@ -7,14 +7,7 @@
 #include "text/text_search.h"
 
 namespace brisca {
-namespace {
-
-// A text of the program ends at its first zero byte.
-std::string_view AsText(std::string_view bytes) {
-  return bytes.substr(0, bytes.find('\0'));
-}
-
-}  // namespace
+namespace {}  // namespace
 
 struct RegexMatcher::State {
   bool executed = false;       // an Execute has run, so there is a pattern
@@ -41,8 +34,8 @@ bool RegexMatcher::Execute(std::string_view pattern, std::string_view subject, b
   State& s = *state_;
   s.executed = true;
   s.caseSensitive = caseSensitive;
-  s.pattern.assign(AsText(pattern));
-  s.subject.assign(AsText(subject));
+  s.pattern.assign(TextPart(pattern));
+  s.subject.assign(TextPart(subject));
   s.encoding = regex::EncodingFor(s.pattern);
   regex::ToEngineText(s.subject, s.encoding, s.engineSubject);
   s.hasMatches =
@@ -62,7 +55,7 @@ std::string RegexMatcher::ReplaceMatches(std::string_view replacement) const {
   const State& s = *state_;
   return regex::FromEngineText(
       regex::ReplaceMatches(s.engineSubject, s.matches,
-                            regex::ToEngineText(AsText(replacement), s.encoding)),
+                            regex::ToEngineText(TextPart(replacement), s.encoding)),
       s.encoding);
 }
 

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "platform/message_hook.h"
+#include "text/text_search.h"
 
 namespace brisca {
 
@@ -66,11 +67,6 @@ UConverter* Converter(int codePage) {
   }
   ucnv_reset(slot.get());
   return slot.get();
-}
-
-// Texts end at their first zero byte.
-std::string_view UpToZeroByte(std::string_view text) {
-  return text.substr(0, std::min(text.find('\0'), text.size()));
 }
 
 // A growing output buffer, sized once for the worst case of a conversion.
@@ -199,7 +195,7 @@ std::string ConvertCopyingAscii(std::string_view text, std::size_t expectedSize,
 // `expectedSize` is the worst case for the pair, so the output is sized once.
 std::string Convert(int sourceCodePage, int targetCodePage, std::string_view text,
                     std::size_t expectedSize) {
-  text = UpToZeroByte(text);
+  text = TextPart(text);
   if (text.empty()) return {};
   UConverter* source = Converter(sourceCodePage);
   if (source == nullptr) return {};
@@ -302,8 +298,14 @@ constexpr bool IsKeptInUrl(unsigned char byte) {
 
 }  // namespace
 
-std::string UrlEncode(std::string_view text, bool keepSafeCharacters) {
+void AppendPercentEscape(std::string& out, unsigned char byte) {
   static constexpr char kHex[] = "0123456789ABCDEF";
+  out.push_back('%');
+  out.push_back(kHex[byte >> 4]);
+  out.push_back(kHex[byte & 0x0F]);
+}
+
+std::string UrlEncode(std::string_view text, bool keepSafeCharacters) {
   const std::string utf8 = AnsiToUtf8(text);
   std::string out;
   out.reserve(utf8.size() * 3);
@@ -312,9 +314,7 @@ std::string UrlEncode(std::string_view text, bool keepSafeCharacters) {
     if (keepSafeCharacters && IsKeptInUrl(byte)) {
       out.push_back(c);
     } else {
-      out.push_back('%');
-      out.push_back(kHex[byte >> 4]);
-      out.push_back(kHex[byte & 0x0F]);
+      AppendPercentEscape(out, byte);
     }
     PumpMessages();
   }
@@ -336,7 +336,7 @@ std::string Big5ToGbk(std::string_view text) {
 }
 
 std::string TextToUtf16(std::string_view text, int codePage) {
-  text = UpToZeroByte(text);
+  text = TextPart(text);
   std::u16string units;
   if (!text.empty()) {
     if (UConverter* converter = Converter(codePage)) units = Decode(converter, text);
@@ -353,7 +353,7 @@ std::string Utf16ToText(std::string_view utf16Bytes, int codePage) {
 }
 
 std::string ToSimplifiedChinese(std::string_view text) {
-  text = UpToZeroByte(text);
+  text = TextPart(text);
   if (text.empty()) return {};
   UConverter* gbk = Converter(kCodePageGbk);
   icu::Transliterator* transliterator = TraditionalToSimplified();

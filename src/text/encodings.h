@@ -16,6 +16,9 @@ constexpr int kCodePageUtf8 = 65001;
 // ",-./0-9A-Za-z") as "%XX" with upper-case hex digits. Runs the message hook once per byte.
 std::string UrlEncode(std::string_view text, bool keepSafeCharacters = false);
 
+// Appends "%" and the byte's value as two upper-case hexadecimal digits.
+void AppendPercentEscape(std::string& out, unsigned char byte);
+
 std::string AnsiToUtf8(std::string_view text);  // GBK -> UTF-8
 std::string Utf8ToAnsi(std::string_view text);  // UTF-8 -> GBK
 

@@ -150,6 +150,10 @@ int ToPosition(std::size_t index) {
 
 }  // namespace
 
+std::string_view TextPart(std::string_view bytes) {
+  return bytes.substr(0, bytes.find('\0'));
+}
+
 int FindText(std::string_view text, std::string_view pattern, int startPosition, bool ignoreCase) {
   return ToPosition(Search(text, pattern, StartIndex(startPosition), ignoreCase));
 }

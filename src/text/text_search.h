@@ -7,6 +7,9 @@
 
 namespace brisca {
 
+// A text of the program ends at its first zero byte: the part of `bytes` before it.
+std::string_view TextPart(std::string_view bytes);
+
 // First occurrence of `pattern` at or after `startPosition` (below 1 counts as 1), or -1.
 // A byte of 0x80 or more starts a two-byte character: a match may begin on its first byte,
 // never on its second; characters are stepped from the start position. `ignoreCase` folds
