@@ -14,13 +14,13 @@
 //   WebFetch(url, options);   // the emulator's page, then a connection reset
 #include <chrono>
 #include <condition_variable>
-#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
-#include <utility>
 #include <vector>
+
+#include "faults/fault_upstream.h"
 
 namespace brisca::faults {
 
@@ -52,31 +52,6 @@ bool FaultHangs(Fault fault);
 // The whole page still arrives (with more around it); otherwise the request yields nothing
 // a source can use: a time-out message, an empty body, garbage or an error page.
 bool FaultDeliversPage(Fault fault);
-
-using HeaderLines = std::vector<std::pair<std::string, std::string>>;
-
-struct FaultRequest {
-  std::string method;
-  std::string target;                               // path and query as sent
-  HeaderLines headers;                              // in order, values trimmed
-  std::string Header(std::string_view name) const;  // first value, case-insensitive
-};
-
-// An answer as the upstream gave it. Content-Length, Connection and Transfer-Encoding are
-// not kept: the fault server writes its own.
-struct UpstreamReply {
-  int status = 200;
-  std::string reason = "OK";
-  HeaderLines headers;
-  std::string body;
-};
-using Upstream = std::function<UpstreamReply(const FaultRequest&)>;
-
-// Forwards the request (its target and header lines) to the loopback site "127.0.0.1:port"
-// and hands back its answer; a 502 page when that site cannot be reached.
-Upstream ProxyTo(std::string hostPort);
-// Always the same answer.
-Upstream FixedReply(UpstreamReply reply);
 
 class FaultServer {
  public:
