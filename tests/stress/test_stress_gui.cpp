@@ -45,6 +45,8 @@
 #include "export/export_layouts.h"
 #include "providers/search_texts.h"
 #include "providers/torrent_b_source.h"
+#include "stress/close_child.h"
+#include "stress/stress_checks.h"
 #include "stress/stress_sources.h"
 #include "support/torrent_b_emulator.h"
 #include "text/gbk.h"
@@ -54,8 +56,6 @@ using namespace brisca::gui;
 using namespace brisca::stress;
 
 namespace {
-
-constexpr char kCloseDuringBoth[] = "--close-during-search-and-export";
 
 constexpr unsigned kSeed = 20240611u;
 constexpr int kSearches = 20;  // at least; more until every kind of run has been seen
@@ -98,24 +98,6 @@ void ResetSharedState() {
   SearchRunning.store(false);
 }
 
-// The texts a copy item may leave on the clipboard for row k, read while a run may still be
-// filling it: the cells are written number, title, address, and never change afterwards
-// (until the list is cleared, when the row reads empty).
-QStringList AllowedCopies(int item, int k) {
-  switch (item) {
-    case 0:
-      return {QString(), RowTitle(k)};
-    case 1:
-      return {QString(), RowAddress(k)};
-    default:
-      return {QStringLiteral("\r\n"), RowTitle(k) + QStringLiteral("\r\n"),
-              RowTitle(k) + QStringLiteral("\r\n") + RowAddress(k)};
-  }
-}
-
-const char* const kCopyItems[] = {texts::kMenuCopyTitle, texts::kMenuCopyAddress,
-                                  texts::kMenuCopyTitleAndAddress};
-
 // One search as the test started it.
 struct Run {
   bool active = false;
@@ -126,117 +108,6 @@ struct Run {
   bool stopPressed = false;
   std::size_t boxesBefore = 0;
 };
-
-// One export as the test started it.
-struct Export {
-  std::optional<std::vector<ResultRow>> rows;  // the snapshot, when it is known exactly
-  ExportLayout layout = ExportLayout::OneFile;
-  QString folder;
-  bool mayBeCut = false;  // its Stop was pressed
-};
-
-QByteArray ReadFile(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return file.readAll();
-}
-
-QString FileNameOf(const std::string& gbk) {
-  return FromGbk(gbk);  // the export names its files in the native (UTF-8) encoding
-}
-
-// What the export left in its folder is the snapshot's first m rows, all of them unless it
-// was stopped. Empty when that holds, otherwise what is wrong.
-QString CheckExportedFiles(const Export& run) {
-  const std::vector<ResultRow>& rows = *run.rows;
-  const QDir folder(run.folder);
-  const QStringList files = folder.entryList(QDir::Files);
-  if (run.layout == ExportLayout::OneFile) {
-    const QString name = FileNameOf(OneFileStem(static_cast<int>(rows.size())) + ".txt");
-    if (files != QStringList{name}) return "one-file export left " + files.join(", ");
-    const QByteArray content = ReadFile(folder.filePath(name));
-    std::string expected;
-    if (content.isEmpty() && (rows.empty() || run.mayBeCut)) return {};
-    for (const ResultRow& row : rows) {
-      AppendOneFileRecord(expected, CleanExportTitle(row.title()), row.address());
-      if (content == QByteArray::fromStdString(expected) && run.mayBeCut) return {};
-    }
-    if (content != QByteArray::fromStdString(expected))
-      return QStringLiteral("one-file export holds %1 bytes, not the %2 rows' records")
-          .arg(content.size())
-          .arg(rows.size());
-    return {};
-  }
-  const int written = static_cast<int>(files.size());
-  if (written > static_cast<int>(rows.size()) ||
-      (!run.mayBeCut && written != static_cast<int>(rows.size())))
-    return QStringLiteral("file-per-row export wrote %1 files for %2 rows")
-        .arg(written)
-        .arg(rows.size());
-  for (int i = 0; i < written; ++i) {
-    const ResultRow& row = rows[static_cast<std::size_t>(i)];
-    const QString name = FileNameOf(SafeFileStem(CleanExportTitle(row.title())) + ".txt");
-    if (ReadFile(folder.filePath(name)) !=
-        QByteArray::fromStdString(PerRowFileContent(row.address())))
-      return "file-per-row export: " + name + " missing or wrong";
-  }
-  return {};
-}
-
-// The program under test for the close: a finished search of many rows is being exported
-// (slowed down, so it is still writing) while a second search appends rows as fast as it can,
-// and then the main window is closed.
-int RunCloseChild(int argc, char** argv) {
-  QApplication application(argc, argv);
-  InstallGuiMessageHook();
-  application.setQuitOnLastWindowClosed(false);
-  SetMessageBoxRecorder([](const ShownBox&) {});
-  const QString folder = QString::fromLocal8Bit(argv[2]);
-  SetExportFolderChooser([folder](QWidget*, const QString&) { return folder; });
-  static std::atomic<int> exported{0};
-  SetExportRowObserver([](int handled) {
-    exported.store(handled);
-    // Throttling, not synchronisation: the export must still be writing when the window goes.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  });
-
-  auto* window = new MainWindow;  // never deleted: the process ends under it
-  window->SetEndProcessOnClose(true);
-  static std::atomic<int> hits{3000};
-  window->SetSourceRoutine(MainWindow::kTorrentB, [](SearchSurface& surface) {
-    RunSearch(surface, TorrentBSource(MemoryPages(hits.load())));
-  });
-  window->show();
-  window->选择框3->click();
-  window->编辑框1->setText(QStringLiteral("音乐"));
-  QTimer::singleShot(0, window, [window] { window->SearchClicked(); });
-
-  auto* poll = new QTimer(window);
-  auto state = std::make_shared<int>(0);
-  QObject::connect(poll, &QTimer::timeout, window, [window, state] {
-    if (*state == 0 && window->RunningSources() == 0 && window->按钮1->isEnabled() &&
-        window->Results().RowCount() == hits.load()) {
-      *state = 1;
-      QWidget* exportWindow = OpenExportWindow(window->Results());
-      exportWindow->findChild<QAbstractButton*>(QStringLiteral("图形按钮2"))->click();
-    } else if (*state == 1 && exported.load() >= 100) {
-      *state = 2;
-      hits.store(1'000'000);  // far more than it can list before the window closes
-      window->SearchClicked();
-    } else if (*state == 2 && RunningExports() == 1 && SearchRunning.load() &&
-               window->Results().RowCount() >= 200) {
-      std::printf("closing\n");
-      std::fflush(stdout);
-      window->close();
-      std::printf("still running after close\n");
-      std::fflush(stdout);
-    }
-  });
-  poll->start(5);
-  application.exec();
-  std::printf("event loop returned\n");
-  return 3;
-}
 
 }  // namespace
 
