@@ -46,6 +46,12 @@ std::string ResultList::Cell(int row, int column) const {
   return rows_[static_cast<size_t>(row)].cells[static_cast<size_t>(column)];
 }
 
+ResultRow ResultList::Row(int row) const {
+  std::lock_guard lock(mutex_);
+  if (row < 0 || row >= static_cast<int>(rows_.size())) return {};
+  return rows_[static_cast<size_t>(row)];
+}
+
 std::vector<ResultRow> ResultList::Snapshot() const {
   std::lock_guard lock(mutex_);
   return rows_;

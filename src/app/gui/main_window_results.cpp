@@ -58,8 +58,10 @@ void MainWindow::CopyAddressChosen() {
 }
 
 void MainWindow::CopyTitleAndAddressChosen() {
-  const int row = CurrentRow();
-  CopyAndTip(results_->Cell(row, 1) + "\r\n" + results_->Cell(row, 2));
+  // One read of the row, so a new search clearing the list between the two cells cannot pair
+  // one row's title with another row's address.
+  const ResultRow row = results_->Row(CurrentRow());
+  CopyAndTip(row.title() + "\r\n" + row.address());
 }
 
 void MainWindow::ShortAddressChosen() {
