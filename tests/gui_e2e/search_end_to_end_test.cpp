@@ -93,10 +93,13 @@ class SearchEndToEndTest : public QObject {
     QTest::mouseClick(window_->按钮1, Qt::LeftButton);
   }
 
+  // The source's thread exists from the moment Search started it, so it is waited for first:
+  // the button is enabled also in the moment before the run has disabled it, and a wait on
+  // the button alone could see that moment, then the run, and report a flip as a time-out.
   void WaitForTheRunToEnd() {
+    QTRY_COMPARE_WITH_TIMEOUT(window_->RunningSources(), 0L, kWait);
     QTRY_VERIFY_WITH_TIMEOUT(window_->按钮1->isEnabled() && !SearchRunning.load(), kWait);
     QTRY_COMPARE_WITH_TIMEOUT(window_->按钮1->text(), QString::fromUtf8("搜索/回车"), kWait);
-    QTRY_COMPARE_WITH_TIMEOUT(window_->RunningSources(), 0L, kWait);
   }
 
   QString ShownCell(int row, int column) const {
