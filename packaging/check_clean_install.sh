@@ -39,8 +39,8 @@ DISPLAY=:7 brisca >/tmp/brisca.log 2>&1 &
 gui=$!
 shown=""
 for _ in $(seq 100); do
-  window=$(DISPLAY=:7 xwininfo -root -tree | grep -F '"Brisca网盘搜索神器"' | awk '{print $1}' | head -n1)
-  if [ -n "$window" ] && DISPLAY=:7 xwininfo -id "$window" | grep -q 'IsViewable'; then
+  window=$(DISPLAY=:7 LC_ALL=C.UTF-8 xwininfo -root -tree | grep -F '"Brisca网盘搜索神器"' | awk '{print $1}' | head -n1)
+  if [ -n "$window" ] && DISPLAY=:7 LC_ALL=C.UTF-8 xwininfo -id "$window" | grep -q 'IsViewable'; then
     shown=yes
     break
   fi

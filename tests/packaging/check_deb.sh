@@ -156,10 +156,11 @@ if [ -x "$gui" ]; then
     shown=""
     for _ in $(seq 100); do
       kill -0 "$gui_pid" 2>/dev/null || break
-      window=$(DISPLAY=$display xwininfo -root -tree 2>/dev/null |
+      # xwininfo prints the UTF-8 caption only in a UTF-8 locale.
+      window=$(DISPLAY=$display LC_ALL=C.UTF-8 xwininfo -root -tree 2>/dev/null |
                grep -F '"Brisca网盘搜索神器": ("brisca" "brisca")' | awk '{print $1}' | head -n1)
       if [ -n "$window" ] &&
-         DISPLAY=$display xwininfo -id "$window" 2>/dev/null | grep -q 'Map State: IsViewable'; then
+         DISPLAY=$display LC_ALL=C.UTF-8 xwininfo -id "$window" 2>/dev/null | grep -q 'Map State: IsViewable'; then
         shown=yes
         break
       fi
