@@ -80,6 +80,25 @@ void Report(SearchSurface& surface, const std::string& countText, int count) {
 
 }  // namespace
 
+SourceDescription RowPacedSource() {
+  SourceDescription source;
+  source.countCaption = SearchingCaption(0);
+  source.pageCaption = SearchingCaption(1);
+  source.rowCaption = SearchingCaption(2);
+  source.rowDoneCaption = SearchingCaption(3);
+  return source;
+}
+
+SourceDescription PagePacedSource() {
+  SourceDescription source;
+  source.startCaption = SearchingCaption(1);
+  source.pagesCaption = SearchingCaption(2);
+  source.pageCaption = SearchingCaption(3);
+  source.positionBeforeStatus = true;
+  source.stopTestPerRow = true;
+  return source;
+}
+
 void RunSearch(SearchSurface& surface, const SourceDescription& source) {
   PageMatchers matchers;
 

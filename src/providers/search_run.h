@@ -71,6 +71,13 @@ struct SourceDescription {
   std::function<std::string(const PageEntry&)> rowAddress;
 };
 
+// The two ways the sources pace the Search button's caption, as starting descriptions:
+// a caption step per page and per row, stop tested once per page (the search engines), or
+// caption steps only at the start, the count and each page, stop tested after every row too,
+// the progress position set before the status text (the torrent sites).
+SourceDescription RowPacedSource();
+SourceDescription PagePacedSource();
+
 // One search run on the calling thread, to its end.
 void RunSearch(SearchSurface& surface, const SourceDescription& source);
 

@@ -68,11 +68,7 @@ std::string ResolveShareLink(const std::string& detailUrl, const PageFetcher& fe
 }
 
 SourceDescription ShareSearchSource(PageFetcher fetch) {
-  SourceDescription source;
-  source.countCaption = SearchingCaption(0);
-  source.pageCaption = SearchingCaption(1);
-  source.rowCaption = SearchingCaption(2);
-  source.rowDoneCaption = SearchingCaption(3);
+  SourceDescription source = RowPacedSource();
   // The site's pages are GBK: fetched raw. The host and keyword are read for every address.
   source.fetchCountPage = [fetch](SearchSurface& surface) {
     std::string url =

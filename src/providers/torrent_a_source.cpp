@@ -55,12 +55,7 @@ std::string MagnetFromDetailPage(const std::string& detailUrl, const PageFetcher
 }
 
 SourceDescription TorrentASource(PageFetcher fetch) {
-  SourceDescription source;
-  source.startCaption = SearchingCaption(1);
-  source.pagesCaption = SearchingCaption(2);
-  source.pageCaption = SearchingCaption(3);
-  source.positionBeforeStatus = true;
-  source.stopTestPerRow = true;
+  SourceDescription source = PagePacedSource();
   // The host and the keyword are read afresh for every address.
   source.fetchCountPage = [fetch](SearchSurface& surface) {
     return FetchUtf8Page(fetch,

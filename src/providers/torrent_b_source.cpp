@@ -38,12 +38,7 @@ std::vector<PageEntry> TorrentBPageEntries(std::string_view page, PageMatchers& 
 }
 
 SourceDescription TorrentBSource(PageFetcher fetch) {
-  SourceDescription source;
-  source.startCaption = SearchingCaption(1);
-  source.pagesCaption = SearchingCaption(2);
-  source.pageCaption = SearchingCaption(3);
-  source.positionBeforeStatus = true;
-  source.stopTestPerRow = true;
+  SourceDescription source = PagePacedSource();
   // The host and the keyword are read afresh for every address.
   source.fetchCountPage = [fetch](SearchSurface& surface) { return FetchPage(fetch, surface, 1); };
   source.countText = TorrentBCountText;

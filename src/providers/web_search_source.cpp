@@ -64,11 +64,7 @@ std::string WebSearchRowAddress(const PageEntry& entry) {
 }
 
 SourceDescription WebSearchSource(PageFetcher fetch) {
-  SourceDescription source;
-  source.countCaption = SearchingCaption(0);
-  source.pageCaption = SearchingCaption(1);
-  source.rowCaption = SearchingCaption(2);
-  source.rowDoneCaption = SearchingCaption(3);
+  SourceDescription source = RowPacedSource();
   // The host, the site and the keyword are read afresh for every address.
   source.fetchCountPage = [fetch](SearchSurface& surface) {
     return FetchUtf8Page(fetch, WebSearchCountAddress(HostFor(SourceHost::WebSearch),
