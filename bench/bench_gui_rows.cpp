@@ -21,9 +21,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/gui/main_window.h"
-#include "app/gui/message_box.h"
-#include "app/search_state.h"
+#include "gui/main_window.h"
+#include "gui/message_box.h"
+#include "search/search_state.h"
 #include "text/gbk.h"
 
 namespace {

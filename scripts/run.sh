@@ -5,4 +5,4 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 cmake -S . -B build/normal -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build/normal -j "$(nproc)" --target brisca
-exec build/normal/src/app/gui/brisca "$@"
+exec build/normal/src/gui/brisca "$@"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/result_list.h"
+#include "search/result_list.h"
 #include "cli/console.h"
 #include "export/export_runs.h"
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "app/search_surface.h"
+#include "search/search_surface.h"
 #include "cli/cli_options.h"
 #include "cli/console.h"
 

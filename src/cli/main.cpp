@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/search_state.h"
+#include "search/search_state.h"
 #include "cli/cli_run.h"
 #include "cli/stop_signals.h"
 #include "cli/terminal_info.h"

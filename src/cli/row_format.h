@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/result_list.h"
+#include "search/result_list.h"
 #include "cli/cli_options.h"
 
 namespace brisca::cli {

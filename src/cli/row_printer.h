@@ -4,7 +4,7 @@
 // run has ended.
 #include <mutex>
 
-#include "app/result_list.h"
+#include "search/result_list.h"
 #include "cli/console.h"
 
 namespace brisca::cli {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app/search_surface.h"
+#include "search/search_surface.h"
 #include "cli/console.h"
 
 namespace brisca::cli {

@@ -8,7 +8,7 @@
 #include <system_error>
 #include <vector>
 
-#include "app/result_list.h"
+#include "search/result_list.h"
 
 namespace brisca {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The four search sources. Each runs to its end on the calling thread (the front end starts
 // it on a worker thread) and touches nothing but the surface it is given.
-#include "app/search_surface.h"
+#include "search/search_surface.h"
 
 namespace brisca {
 

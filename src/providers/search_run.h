@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/search_surface.h"
+#include "search/search_surface.h"
 #include "http/web_fetch.h"
 #include "regex/regex_matcher.h"
 

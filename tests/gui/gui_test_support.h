@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/gui/message_box.h"
-#include "app/result_list.h"
-#include "app/search_state.h"
+#include "gui/message_box.h"
+#include "search/result_list.h"
+#include "search/search_state.h"
 #include "text/gbk.h"
 
 namespace brisca::gui::testing {

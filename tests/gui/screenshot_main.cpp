@@ -10,9 +10,9 @@
 #include <QTest>
 #include <cstdio>
 
-#include "app/gui/main_window.h"
-#include "app/gui/message_box.h"
-#include "app/gui/tab_control.h"
+#include "gui/main_window.h"
+#include "gui/message_box.h"
+#include "gui/tab_control.h"
 #include "support/web_search_emulator.h"
 
 int main(int argc, char** argv) {

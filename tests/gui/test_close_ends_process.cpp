@@ -15,9 +15,9 @@
 #include <memory>
 #include <thread>
 
-#include "app/gui/export_window.h"
-#include "app/gui/main_window.h"
-#include "app/gui/program_entry.h"
+#include "gui/export_window.h"
+#include "gui/main_window.h"
+#include "gui/program_entry.h"
 #include "gui_test_support.h"
 
 using namespace brisca::gui;

@@ -13,10 +13,10 @@
 #include <QTimer>
 #include <optional>
 
-#include "app/gui/main_window.h"
-#include "app/gui/status_bar.h"
-#include "app/gui/tab_control.h"
-#include "app/gui/window_texts.h"
+#include "gui/main_window.h"
+#include "gui/status_bar.h"
+#include "gui/tab_control.h"
+#include "gui/window_texts.h"
 #include "gui_test_support.h"
 
 using namespace brisca::gui;

@@ -12,10 +12,10 @@
 #include <QToolTip>
 #include <thread>
 
-#include "app/gui/export_window.h"
-#include "app/gui/main_window.h"
-#include "app/gui/shell_actions.h"
-#include "app/gui/window_texts.h"
+#include "gui/export_window.h"
+#include "gui/main_window.h"
+#include "gui/shell_actions.h"
+#include "gui/window_texts.h"
 #include "gui_test_support.h"
 
 using namespace brisca::gui;

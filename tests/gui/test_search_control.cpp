@@ -14,10 +14,10 @@
 #include <mutex>
 #include <thread>
 
-#include "app/gui/main_window.h"
-#include "app/gui/program_entry.h"
-#include "app/gui/status_bar.h"
-#include "app/gui/window_texts.h"
+#include "gui/main_window.h"
+#include "gui/program_entry.h"
+#include "gui/status_bar.h"
+#include "gui/window_texts.h"
 #include "gui_test_support.h"
 #include "platform/message_hook.h"
 

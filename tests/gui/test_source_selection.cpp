@@ -5,7 +5,7 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "app/gui/main_window.h"
+#include "gui/main_window.h"
 #include "gui_test_support.h"
 #include "providers/host_table.h"
 

@@ -14,11 +14,11 @@
 #include <memory>
 #include <vector>
 
-#include "app/gui/main_window.h"
-#include "app/gui/message_box.h"
-#include "app/gui/status_bar.h"
-#include "app/gui/window_texts.h"
-#include "app/search_state.h"
+#include "gui/main_window.h"
+#include "gui/message_box.h"
+#include "gui/status_bar.h"
+#include "gui/window_texts.h"
+#include "search/search_state.h"
 #include "providers/search_texts.h"
 #include "support/share_search_emulator.h"
 #include "support/web_search_emulator.h"

@@ -10,11 +10,11 @@
 #include <future>
 #include <memory>
 
-#include "app/gui/export_pictures.h"
-#include "app/gui/export_window.h"
-#include "app/gui/message_box.h"
-#include "app/result_list.h"
-#include "app/search_state.h"
+#include "gui/export_pictures.h"
+#include "gui/export_window.h"
+#include "gui/message_box.h"
+#include "search/result_list.h"
+#include "search/search_state.h"
 #include "export/export_test_folder.h"
 #include "text/gbk.h"
 

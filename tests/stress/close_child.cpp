@@ -12,11 +12,11 @@
 #include <memory>
 #include <thread>
 
-#include "app/gui/export_window.h"
-#include "app/gui/main_window.h"
-#include "app/gui/message_box.h"
-#include "app/gui/program_entry.h"
-#include "app/search_state.h"
+#include "gui/export_window.h"
+#include "gui/main_window.h"
+#include "gui/message_box.h"
+#include "gui/program_entry.h"
+#include "search/search_state.h"
 #include "providers/torrent_b_source.h"
 #include "stress/stress_sources.h"
 

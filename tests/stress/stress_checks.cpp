@@ -4,8 +4,8 @@
 #include <QDir>
 #include <QFile>
 
-#include "app/gui/qt_text.h"
-#include "app/gui/window_texts.h"
+#include "gui/qt_text.h"
+#include "gui/window_texts.h"
 #include "export/clean_export_title.h"
 #include "export/export_file_name.h"
 #include "export/export_layouts.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/result_list.h"
+#include "search/result_list.h"
 #include "export/export_runs.h"
 
 namespace brisca::stress {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/result_list.h"
+#include "search/result_list.h"
 #include "providers/search_run.h"
 
 namespace brisca::stress {

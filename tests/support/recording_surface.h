@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/search_surface.h"
+#include "search/search_surface.h"
 
 namespace brisca::testkit {
 

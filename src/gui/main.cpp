@@ -1,4 +1,4 @@
-#include "app/gui/program_entry.h"
+#include "gui/program_entry.h"
 
 int main(int argc, char** argv) {
   return brisca::gui::ProgramEntry(argc, argv);

@@ -1,10 +1,10 @@
-#include "app/gui/export_pictures.h"
+#include "gui/export_pictures.h"
 
 #include <QEnterEvent>
 #include <QPainter>
 #include <QPainterPath>
 
-#include "app/gui/ui_style.h"
+#include "gui/ui_style.h"
 
 namespace brisca::gui {
 

@@ -1,4 +1,4 @@
-#include "app/gui/status_bar.h"
+#include "gui/status_bar.h"
 
 namespace brisca::gui {
 

@@ -1,4 +1,4 @@
-#include "app/search_state.h"
+#include "search/search_state.h"
 
 #include <mutex>
 

@@ -1,4 +1,4 @@
-#include "app/gui/main_window.h"
+#include "gui/main_window.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -14,16 +14,16 @@
 #include <QTableView>
 #include <QTimer>
 
-#include "app/gui/gui_inbox.h"
-#include "app/gui/gui_search_surface.h"
-#include "app/gui/idle_tray.h"
-#include "app/gui/qt_text.h"
-#include "app/gui/result_table_model.h"
-#include "app/gui/status_bar.h"
-#include "app/gui/tab_control.h"
-#include "app/gui/ui_style.h"
-#include "app/gui/window_texts.h"
-#include "app/search_state.h"
+#include "gui/gui_inbox.h"
+#include "gui/gui_search_surface.h"
+#include "gui/idle_tray.h"
+#include "gui/qt_text.h"
+#include "gui/result_table_model.h"
+#include "gui/status_bar.h"
+#include "gui/tab_control.h"
+#include "gui/ui_style.h"
+#include "gui/window_texts.h"
+#include "search/search_state.h"
 #include "providers/host_table.h"
 #include "providers/providers.h"
 

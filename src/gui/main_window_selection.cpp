@@ -3,8 +3,8 @@
 #include <QLabel>
 #include <QRadioButton>
 
-#include "app/gui/main_window.h"
-#include "app/search_state.h"
+#include "gui/main_window.h"
+#include "search/search_state.h"
 #include "providers/host_table.h"
 
 namespace brisca::gui {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/result_list.h"
+#include "search/result_list.h"
 
 namespace brisca {
 

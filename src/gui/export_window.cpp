@@ -1,4 +1,4 @@
-#include "app/gui/export_window.h"
+#include "gui/export_window.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -11,14 +11,14 @@
 #include <QScreen>
 #include <algorithm>
 
-#include "app/gui/export_pictures.h"
-#include "app/gui/export_window_run.h"
-#include "app/gui/export_window_widget.h"
-#include "app/gui/message_box.h"
-#include "app/gui/ui_style.h"
-#include "app/gui/window_texts.h"
-#include "app/result_list.h"
-#include "app/search_state.h"
+#include "gui/export_pictures.h"
+#include "gui/export_window_run.h"
+#include "gui/export_window_widget.h"
+#include "gui/message_box.h"
+#include "gui/ui_style.h"
+#include "gui/window_texts.h"
+#include "search/result_list.h"
+#include "search/search_state.h"
 #include "text/gbk.h"
 
 namespace brisca::gui {

@@ -1,4 +1,4 @@
-#include "app/gui/gui_inbox.h"
+#include "gui/gui_inbox.h"
 
 namespace brisca::gui {
 

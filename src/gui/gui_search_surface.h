@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "app/search_surface.h"
+#include "search/search_surface.h"
 
 class QProgressBar;
 class QPushButton;

@@ -1,4 +1,4 @@
-#include "app/gui/program_entry.h"
+#include "gui/program_entry.h"
 
 #include <QApplication>
 #include <atomic>
@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <thread>
 
-#include "app/gui/main_window.h"
-#include "app/search_state.h"
+#include "gui/main_window.h"
+#include "search/search_state.h"
 #include "platform/message_hook.h"
 
 namespace brisca::gui {

@@ -1,8 +1,8 @@
-#include "app/gui/result_table_model.h"
+#include "gui/result_table_model.h"
 
-#include "app/gui/gui_inbox.h"
-#include "app/gui/qt_text.h"
-#include "app/gui/window_texts.h"
+#include "gui/gui_inbox.h"
+#include "gui/qt_text.h"
+#include "gui/window_texts.h"
 
 namespace brisca::gui {
 

@@ -12,8 +12,8 @@
 #include <functional>
 #include <memory>
 
-#include "app/result_list.h"
-#include "app/search_surface.h"
+#include "search/result_list.h"
+#include "search/search_surface.h"
 
 class QCheckBox;
 class QLabel;

@@ -1,15 +1,15 @@
-#include "app/gui/gui_search_surface.h"
+#include "gui/gui_search_surface.h"
 
 #include <QProgressBar>
 #include <QPushButton>
 #include <algorithm>
 
-#include "app/gui/gui_inbox.h"
-#include "app/gui/message_box.h"
-#include "app/gui/qt_text.h"
-#include "app/gui/status_bar.h"
-#include "app/gui/window_texts.h"
-#include "app/search_state.h"
+#include "gui/gui_inbox.h"
+#include "gui/message_box.h"
+#include "gui/qt_text.h"
+#include "gui/status_bar.h"
+#include "gui/window_texts.h"
+#include "search/search_state.h"
 #include "text/gbk.h"
 
 namespace brisca::gui {

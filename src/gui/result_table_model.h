@@ -8,7 +8,7 @@
 #include <limits>
 #include <memory>
 
-#include "app/result_list.h"
+#include "search/result_list.h"
 
 namespace brisca::gui {
 

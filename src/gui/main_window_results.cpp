@@ -7,11 +7,11 @@
 #include <QMouseEvent>
 #include <QTableView>
 
-#include "app/gui/export_window.h"
-#include "app/gui/main_window.h"
-#include "app/gui/message_box.h"
-#include "app/gui/shell_actions.h"
-#include "app/gui/window_texts.h"
+#include "gui/export_window.h"
+#include "gui/main_window.h"
+#include "gui/message_box.h"
+#include "gui/shell_actions.h"
+#include "gui/window_texts.h"
 #include "text/gbk.h"
 
 namespace brisca::gui {

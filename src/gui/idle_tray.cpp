@@ -1,10 +1,10 @@
-#include "app/gui/idle_tray.h"
+#include "gui/idle_tray.h"
 
 #include <QSystemTrayIcon>
 #include <QWidget>
 
-#include "app/gui/ui_style.h"
-#include "app/gui/window_texts.h"
+#include "gui/ui_style.h"
+#include "gui/window_texts.h"
 
 namespace brisca::gui {
 

@@ -1,4 +1,4 @@
-#include "app/gui/export_window_run.h"
+#include "gui/export_window_run.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -7,12 +7,12 @@
 #include <system_error>
 #include <thread>
 
-#include "app/gui/export_window.h"
-#include "app/gui/export_window_widget.h"
-#include "app/gui/gui_inbox.h"
-#include "app/gui/message_box.h"
-#include "app/gui/window_texts.h"
-#include "app/search_state.h"
+#include "gui/export_window.h"
+#include "gui/export_window_widget.h"
+#include "gui/gui_inbox.h"
+#include "gui/message_box.h"
+#include "gui/window_texts.h"
+#include "search/search_state.h"
 #include "export/export_failure_text.h"
 #include "text/gbk.h"
 

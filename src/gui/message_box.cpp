@@ -1,9 +1,9 @@
-#include "app/gui/message_box.h"
+#include "gui/message_box.h"
 
 #include <QMessageBox>
 #include <QPointer>
 
-#include "app/gui/qt_text.h"
+#include "gui/qt_text.h"
 
 namespace brisca::gui {
 

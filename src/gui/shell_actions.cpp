@@ -1,4 +1,4 @@
-#include "app/gui/shell_actions.h"
+#include "gui/shell_actions.h"
 
 #include <QClipboard>
 #include <QCursor>
@@ -6,7 +6,7 @@
 #include <QGuiApplication>
 #include <QToolTip>
 
-#include "app/gui/qt_text.h"
+#include "gui/qt_text.h"
 
 namespace brisca::gui {
 

@@ -1,4 +1,4 @@
-#include "app/result_list.h"
+#include "search/result_list.h"
 
 #include <memory>
 

@@ -10,14 +10,14 @@
 #include <system_error>
 #include <thread>
 
-#include "app/gui/gui_search_surface.h"
-#include "app/gui/idle_tray.h"
-#include "app/gui/main_window.h"
-#include "app/gui/message_box.h"
-#include "app/gui/program_entry.h"
-#include "app/gui/qt_text.h"
-#include "app/gui/window_texts.h"
-#include "app/search_state.h"
+#include "gui/gui_search_surface.h"
+#include "gui/idle_tray.h"
+#include "gui/main_window.h"
+#include "gui/message_box.h"
+#include "gui/program_entry.h"
+#include "gui/qt_text.h"
+#include "gui/window_texts.h"
+#include "search/search_state.h"
 #include "platform/platform.h"
 #include "providers/search_texts.h"
 #include "text/gbk.h"

@@ -1,4 +1,4 @@
-#include "app/gui/ui_style.h"
+#include "gui/ui_style.h"
 
 #include <QPainter>
 #include <QPainterPath>

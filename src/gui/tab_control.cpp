@@ -1,4 +1,4 @@
-#include "app/gui/tab_control.h"
+#include "gui/tab_control.h"
 
 #include <QEvent>
 #include <QStackedWidget>
