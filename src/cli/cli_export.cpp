@@ -5,7 +5,7 @@
 
 #include "cli/output_text.h"
 #include "export/export_failure_text.h"
-#include "platform/platform.h"
+#include "text/file_names.h"
 
 namespace brisca::cli {
 
@@ -14,7 +14,7 @@ namespace {
 // output encoding; elsewhere they are the system's own bytes and stay as they are.
 std::filesystem::path FolderPath(const std::string& folder, OutputEncoding encoding) {
 #ifdef _WIN32
-  if (encoding == OutputEncoding::Gbk) return platform::PathFromGbk(folder);
+  if (encoding == OutputEncoding::Gbk) return PathFromGbk(folder);
   return std::filesystem::path(std::u8string(folder.begin(), folder.end()));
 #else
   (void)encoding;

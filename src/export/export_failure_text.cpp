@@ -1,6 +1,6 @@
 #include "export/export_failure_text.h"
 
-#include "platform/platform.h"
+#include "text/file_names.h"
 #include "text/gbk.h"
 
 namespace brisca {
@@ -34,7 +34,7 @@ std::string Reason(std::error_code error) {
 
 std::string ExportFailureText(const ExportReport& report) {
   if (report.succeeded()) return {};
-  const std::string file = platform::GbkFromPath(report.firstFailedFile);
+  const std::string file = GbkFromPath(report.firstFailedFile);
   const std::string reason = Reason(report.firstError);
   if (report.layout == ExportLayout::OneFile) {
     return Gbk("导出失败，无法写入文件：\r\n") + file + Gbk("\r\n原因：") + reason;

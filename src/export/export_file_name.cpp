@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "platform/platform.h"
+#include "text/file_names.h"
 #include "text/gbk.h"
 
 namespace brisca {
@@ -91,7 +91,7 @@ std::filesystem::path ExportFilePath(const std::filesystem::path& folder, std::s
                                      std::error_code& error) {
   std::string gbkName(stem);
   gbkName += ".txt";
-  const std::filesystem::path name = platform::PathFromGbk(gbkName);
+  const std::filesystem::path name = PathFromGbk(gbkName);
   if (name.empty() || name.has_root_path() || name.has_parent_path() || name != name.filename() ||
       name == "." || name == "..") {
     error = std::make_error_code(std::errc::invalid_argument);

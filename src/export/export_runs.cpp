@@ -4,7 +4,7 @@
 #include "export/export_file_name.h"
 #include "export/export_layouts.h"
 #include "export/file_write.h"
-#include "platform/platform.h"
+#include "text/file_names.h"
 
 namespace brisca {
 
@@ -34,7 +34,7 @@ void WriteExportFile(ExportReport& report, const std::filesystem::path& folder,
   if (!error) error = WriteFileBytes(file, bytes);
   if (error) {
     // An unusable name has no path of its own: name the folder and the intended name.
-    if (file.empty()) file = folder / platform::PathFromGbk(std::string(stem) + ".txt");
+    if (file.empty()) file = folder / PathFromGbk(std::string(stem) + ".txt");
     NoteFailure(report, file, error);
     return;
   }

@@ -6,7 +6,7 @@
 
 #include "export/export_failure_text.h"
 #include "export_test_folder.h"
-#include "platform/platform.h"
+#include "text/file_names.h"
 #include "text/gbk.h"
 
 namespace brisca {
@@ -183,7 +183,7 @@ TEST_F(ExportRunTest, UnwritableFolderIsReported) {
   EXPECT_EQ(oneFile.firstFailedFile, folder / Utf8Path(OneFileName(3)));
   EXPECT_EQ(oneFile.firstError, std::errc::not_a_directory);
   const std::string text = ExportFailureText(oneFile);
-  EXPECT_NE(text.find(platform::GbkFromPath(folder / Utf8Path(OneFileName(3)))), std::string::npos)
+  EXPECT_NE(text.find(GbkFromPath(folder / Utf8Path(OneFileName(3)))), std::string::npos)
       << Utf8(text);
   EXPECT_NE(text.find(Gbk("原因：路径中有一项不是文件夹")), std::string::npos) << Utf8(text);
 

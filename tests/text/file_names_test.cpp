@@ -7,15 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "text/file_names.h"
 #include "text/gbk.h"
 
 namespace brisca {
 namespace {
 
 namespace fs = std::filesystem;
-using platform::GbkFromPath;
-using platform::PathFromGbk;
 
 std::string Utf8Name(const fs::path& path) {
   const std::u8string name = path.filename().u8string();
