@@ -1,0 +1,215 @@
+#include "search/run_trace.h"
+
+namespace brisca {
+
+namespace {
+
+std::string_view RoleName(RunTrace::MarkerRole role) {
+  switch (role) {
+    case RunTrace::MarkerRole::Count:
+      return "count marker";
+    case RunTrace::MarkerRole::Region:
+      return "region marker";
+    case RunTrace::MarkerRole::Needed:
+      return "marker";
+    case RunTrace::MarkerRole::Blocked:
+      return "blocked marker";
+    case RunTrace::MarkerRole::NoResults:
+      return "no-results marker";
+  }
+  return "marker";
+}
+
+bool IsSuccess(int status) {
+  return status >= 200 && status <= 299;
+}
+
+}  // namespace
+
+std::string_view RequestFailureName(RequestFailure failure) {
+  switch (failure) {
+    case RequestFailure::None:
+      return "";
+    case RequestFailure::NameNotResolved:
+      return "name not resolved";
+    case RequestFailure::ConnectionRefused:
+      return "connection refused";
+    case RequestFailure::Tls:
+      return "TLS";
+    case RequestFailure::TimedOut:
+      return "time-out";
+    case RequestFailure::TooManyRedirects:
+      return "too many redirects";
+    case RequestFailure::Other:
+      return "failed";
+  }
+  return "failed";
+}
+
+void RunTrace::SetLineListener(std::function<void(const TraceLine&)> listener) {
+  std::lock_guard lock(mutex_);
+  listener_ = std::move(listener);
+}
+
+// Called with the lock held.
+void RunTrace::Add(std::string text) {
+  TraceLine line{++recorded_, std::move(text)};
+  if (listener_) listener_(line);
+  if (head_.size() < kHeadLines) {
+    head_.push_back(std::move(line));
+    return;
+  }
+  tail_.push_back(std::move(line));
+  if (tail_.size() > kTailLines) tail_.pop_front();
+}
+
+void RunTrace::Request(const TracedRequest& request) {
+  std::string text = "request";
+  if (!request.purpose.empty()) text += " (" + request.purpose + ")";
+  text += ": " + request.method + " ";
+  if (request.failure != RequestFailure::None) {
+    text += std::string(RequestFailureName(request.failure));
+  } else {
+    text += std::to_string(request.status);
+  }
+  text += ", " + std::to_string(request.bytes) + " bytes, " + std::to_string(request.milliseconds) +
+          " ms";
+  if (request.redirects > 0) text += ", " + std::to_string(request.redirects) + " redirects";
+  if (!request.contentType.empty()) text += ", " + request.contentType;
+  text += ", " + request.address;
+
+  std::lock_guard lock(mutex_);
+  ++facts_.requests;
+  const bool isCount = request.purpose == "count";
+  if (isCount) {
+    facts_.countRequestDone = true;
+    facts_.countRequestFailure = request.failure;
+  }
+  if (request.failure != RequestFailure::None) {
+    ++facts_.failedRequests;
+    facts_.lastFailure = request.failure;
+    facts_.lastFailedAddress = request.address;
+  } else if (!IsSuccess(request.status)) {
+    if (request.status == 403 || request.status == 429) facts_.sawBlockedStatus = true;
+    if (facts_.firstBadStatus == 0) {
+      facts_.firstBadStatus = request.status;
+      facts_.firstBadStatusAddress = request.address;
+    }
+  } else if (request.bytes > 0) {
+    facts_.sawBodyOn2xx = true;
+  }
+  Add(std::move(text));
+}
+
+void RunTrace::Marker(std::string_view where, MarkerRole role, std::string_view marker,
+                      std::int64_t offset) {
+  std::string text(where);
+  text += ": ";
+  text += RoleName(role);
+  text += " \"";
+  text += marker;
+  text += offset >= 0 ? "\" found at byte " + std::to_string(offset) : std::string("\" missing");
+
+  std::lock_guard lock(mutex_);
+  const bool found = offset >= 0;
+  switch (role) {
+    case MarkerRole::Blocked:
+      facts_.sawBlockedMarker |= found;
+      break;
+    case MarkerRole::NoResults:
+      facts_.sawNoResultsMarker |= found;
+      break;
+    case MarkerRole::Count:
+      if (!found) {
+        if (!facts_.countMarkersMissing && !facts_.otherMarkerMissing)
+          facts_.firstMissingMarker = marker;
+        facts_.countMarkersMissing = true;
+      }
+      break;
+    case MarkerRole::Region:
+    case MarkerRole::Needed:
+      if (!found) {
+        if (!facts_.countMarkersMissing && !facts_.otherMarkerMissing)
+          facts_.firstMissingMarker = marker;
+        facts_.otherMarkerMissing = true;
+      }
+      break;
+  }
+  Add(std::move(text));
+}
+
+void RunTrace::Count(std::string_view countText, std::int64_t count) {
+  std::string text = "count: \"";
+  text += countText;
+  text += "\" = " + std::to_string(count);
+  std::lock_guard lock(mutex_);
+  facts_.countRead = true;
+  facts_.count = count;
+  Add(std::move(text));
+}
+
+void RunTrace::Entries(std::string_view where, PatternRole role, std::string_view pattern,
+                       int matched) {
+  std::string text(where);
+  text += ": pattern \"";
+  text += pattern;
+  text += "\" matched " + std::to_string(matched);
+  std::lock_guard lock(mutex_);
+  if (role == PatternRole::Entry) facts_.entriesMatched += matched;
+  Add(std::move(text));
+}
+
+void RunTrace::RowsKept(std::string_view where, int rows) {
+  std::string text(where);
+  text += ": " + std::to_string(rows) + " rows";
+  std::lock_guard lock(mutex_);
+  facts_.rows += rows;
+  Add(std::move(text));
+}
+
+void RunTrace::AddressFailed(int row, std::string_view why) {
+  std::string text = "row " + std::to_string(row) + ": address not made: ";
+  text += why;
+  std::lock_guard lock(mutex_);
+  ++facts_.addressFailures;
+  Add(std::move(text));
+}
+
+void RunTrace::Note(std::string_view note) {
+  std::lock_guard lock(mutex_);
+  Add(std::string(note));
+}
+
+TraceFacts RunTrace::Facts() const {
+  std::lock_guard lock(mutex_);
+  return facts_;
+}
+
+std::uint64_t RunTrace::LinesRecorded() const {
+  std::lock_guard lock(mutex_);
+  return recorded_;
+}
+
+std::vector<std::string> RunTrace::Lines() const {
+  std::lock_guard lock(mutex_);
+  std::vector<std::string> lines;
+  lines.reserve(head_.size() + tail_.size() + 1);
+  for (const TraceLine& line : head_) lines.push_back(line.text);
+  const std::uint64_t kept = head_.size() + tail_.size();
+  if (recorded_ > kept) {
+    lines.push_back("... " + std::to_string(recorded_ - kept) + " lines left out ...");
+  }
+  for (const TraceLine& line : tail_) lines.push_back(line.text);
+  return lines;
+}
+
+std::string RunTrace::Text() const {
+  std::string text;
+  for (const std::string& line : Lines()) {
+    text += line;
+    text += '\n';
+  }
+  return text;
+}
+
+}  // namespace brisca

@@ -1,0 +1,44 @@
+#pragma once
+// Why a run ended as it did, in one word for scripts and one sentence for people.
+#include <string>
+#include <string_view>
+
+#include "search/run_trace.h"
+
+namespace brisca {
+
+enum class Verdict {
+  NotConfigured,  // the source's host or the chosen cloud-drive site is not set
+  Network,        // the site could not be reached
+  Blocked,        // 403, 429, or a captcha or challenge page
+  HttpError,      // another status outside 200-299
+  NoResults,      // the site itself says it has nothing
+  LayoutChanged,  // the pages no longer look as the source expects
+  Ok,             // rows were found
+};
+
+// "NOT_CONFIGURED", "NETWORK", "BLOCKED", "HTTP_ERROR", "NO_RESULTS", "LAYOUT_CHANGED", "OK".
+std::string_view VerdictCode(Verdict verdict);
+
+// The verdict of a finished run. A run that found rows is OK even when a later request failed
+// (the trace still shows it); otherwise the first that applies, in the order of the enum.
+// NOT_CONFIGURED is decided before a run and never comes from here.
+Verdict DecideVerdict(const TraceFacts& facts);
+
+// What a sentence may name.
+struct VerdictContext {
+  std::string sourceName;    // the source's caption (GBK), e.g. "BT种子1"
+  std::string host;          // the host the run asked (GBK/ASCII)
+  std::string hostVariable;  // the environment variable that points the source elsewhere
+};
+
+// One sentence of plain Chinese (GBK) saying what the verdict means for this run.
+std::string VerdictSentence(Verdict verdict, const TraceFacts& facts,
+                            const VerdictContext& context);
+
+// The sentence for a source (or a cloud-drive service) that has no site: what to set.
+// `what` names it (GBK): the source's caption or the service's caption; a service has no
+// variable (empty), its host is a line of the sites table.
+std::string NotConfiguredSentence(std::string_view what, std::string_view hostVariable);
+
+}  // namespace brisca
