@@ -50,11 +50,22 @@ HostLimiter::HostState& HostLimiter::StateFor(const std::string& key) {
 HostLimiter::Slot HostLimiter::Acquire(std::string_view host, const StopPredicate& stop) {
   std::string key = HostKey(host);
   std::unique_lock lock(mutex_);
+  HostState& state = StateFor(key);  // map nodes stay where they are
+  const std::uint64_t ticket = nextTicket_++;
+  state.waiting.push_back(ticket);
   while (true) {
-    if (StopNow(stop)) return Slot();
-    HostState& state = StateFor(key);
-    if (state.inFlight < state.limit) {
+    if (StopNow(stop)) {
+      state.waiting.erase(std::find(state.waiting.begin(), state.waiting.end(), ticket));
+      lock.unlock();
+      freed_.notify_all();  // the next waiter may now be first in line
+      return Slot();
+    }
+    if (state.inFlight < state.limit && state.waiting.front() == ticket) {
+      state.waiting.pop_front();
       ++state.inFlight;
+      const bool roomForNext = !state.waiting.empty() && state.inFlight < state.limit;
+      lock.unlock();
+      if (roomForNext) freed_.notify_all();
       return Slot(this, std::move(key));
     }
     freed_.wait_for(lock, kStopPoll);
@@ -90,6 +101,12 @@ int HostLimiter::InFlight(std::string_view host) const {
   std::lock_guard lock(mutex_);
   auto it = hosts_.find(HostKey(host));
   return it == hosts_.end() ? 0 : it->second.inFlight;
+}
+
+int HostLimiter::Waiting(std::string_view host) const {
+  std::lock_guard lock(mutex_);
+  auto it = hosts_.find(HostKey(host));
+  return it == hosts_.end() ? 0 : static_cast<int>(it->second.waiting.size());
 }
 
 std::vector<LimitHalving> HostLimiter::Halvings() const {

@@ -3,6 +3,8 @@
 // a host that answers 429 or 503 gets half as many for the rest of the limiter's life.
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <string>
@@ -59,7 +61,8 @@ class HostLimiter {
   };
 
   // Blocks until `host` (compared ignoring ASCII case) has a free slot, or returns a slot that
-  // is not acquired as soon as `stop` is seen true (looked at least every kStopPoll).
+  // is not acquired as soon as `stop` is seen true (looked at least every kStopPoll). Waiters
+  // on one host get their slots in the order they asked: none is passed over for ever.
   Slot Acquire(std::string_view host, const StopPredicate& stop = {});
 
   // A 429 or 503 answer halves the host's limit (rounding down, never below kMinLimit) and
@@ -70,6 +73,7 @@ class HostLimiter {
 
   int Limit(std::string_view host) const;
   int InFlight(std::string_view host) const;
+  int Waiting(std::string_view host) const;  // Acquire calls blocked on the host now
   int StartLimit() const { return startLimit_; }
   // Every halving so far, in the order they happened.
   std::vector<LimitHalving> Halvings() const;
@@ -78,6 +82,7 @@ class HostLimiter {
   struct HostState {
     int limit = 0;
     int inFlight = 0;
+    std::deque<std::uint64_t> waiting;  // tickets of the waiting Acquire calls, oldest first
   };
   HostState& StateFor(const std::string& key);  // under mutex_
   void Release(const std::string& key);
@@ -87,6 +92,7 @@ class HostLimiter {
   std::condition_variable freed_;
   std::map<std::string, HostState, std::less<>> hosts_;
   std::vector<LimitHalving> halvings_;
+  std::uint64_t nextTicket_ = 0;
 };
 
 }  // namespace brisca

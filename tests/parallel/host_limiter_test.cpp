@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -143,6 +144,33 @@ TEST(HostLimiterTest, AHalvedLimitHoldsNewRequestsUntilInFlightDropsBelowIt) {
   slots.pop_back();  // 1 in flight
   waiter.join();
   EXPECT_TRUE(got.load());
+}
+
+// Waiters get the host's slot in the order they asked for it, also when one of them gives up.
+TEST(HostLimiterTest, WaitersAreServedInTheOrderTheyAsked) {
+  HostLimiter limiter(1);
+  HostLimiter::Slot held = limiter.Acquire("h");
+  std::mutex mutex;
+  std::vector<int> order;
+  std::atomic<bool> stopThird{false};
+  std::vector<std::thread> waiters;
+  for (int i = 0; i < 5; ++i) {
+    waiters.emplace_back([&, i] {
+      StopPredicate stop;
+      if (i == 2) stop = [&] { return stopThird.load(); };
+      HostLimiter::Slot slot = limiter.Acquire("h", stop);
+      if (!slot) return;
+      std::lock_guard lock(mutex);
+      order.push_back(i);
+    });
+    while (limiter.Waiting("h") != i + 1) std::this_thread::yield();
+  }
+  stopThird = true;
+  while (limiter.Waiting("h") != 4) std::this_thread::yield();
+  held.Release();
+  for (std::thread& waiter : waiters) waiter.join();
+  EXPECT_EQ(order, (std::vector<int>{0, 1, 3, 4}));
+  EXPECT_EQ(limiter.Waiting("h"), 0);
 }
 
 }  // namespace
