@@ -37,12 +37,12 @@ std::size_t OrderedRunner::Submit(std::function<void()> task) {
     entry.task = std::move(task);
     if (closing_ || StopNow(stop_)) {
       SettleQueuedAsNotRun();
-    } else {
-      StartThreadIfNeeded();
+      settled_.notify_all();
+      return index;
     }
+    StartThreadIfNeeded();
   }
   queued_.notify_one();
-  settled_.notify_all();
   return index;
 }
 
@@ -91,7 +91,7 @@ bool OrderedRunner::RunNext(std::unique_lock<std::mutex>& lock) {
   Entry& entry = At(index);  // still there: an entry leaves only once it has settled
   entry.state = State::Settled;
   entry.outcome = outcome;
-  settled_.notify_all();
+  if (index == taken_) settled_.notify_all();  // the taker waits only for the oldest
   return true;
 }
 
