@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -73,7 +74,7 @@ class LoopbackDriveTest : public ::testing::Test {
     return count;
   }
 
-  int port_ = 0;  // set before any request can arrive
+  std::atomic<int> port_{0};  // set before a request is sent, read on the server's threads
   LoopbackSite site_;
 };
 
@@ -110,7 +111,7 @@ TEST_F(LoopbackDriveTest, CheckerMarksCancelledRemovedAliveTimedOutAndBusyShares
       Url("/s/busy"),
       Url("/s/moved"),
       Url("/s/gbk"),
-      "HTTP://127.0.0.1:" + std::to_string(port_) + "/s/alive",
+      "HTTP://127.0.0.1:" + std::to_string(port_.load()) + "/s/alive",
       "magnet:?xt=urn:btih:c12fe1c06bba254a9dc9f519b335aa7c1367a88a"};
   for (const std::string& row : rows) checker.Submit(row);
   std::vector<LinkCheck> checks;
