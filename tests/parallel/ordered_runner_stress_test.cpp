@@ -94,7 +94,7 @@ void RunRound(const Round& round) {
 }
 
 TEST(OrderedTasksStressTest, RandomDurationsAndRandomStops) {
-  const int idle = test::ProcessThreadCount();
+  const int idle = test::IdleThreadCount();
   std::mt19937 random(20261230);
   for (int n = 0; n < 60; ++n) {
     Round round;

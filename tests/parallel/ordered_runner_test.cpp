@@ -84,7 +84,7 @@ TEST(OrderedTasksTest, OneAtATimeRunsTasksStrictlyOneAfterAnotherInOrder) {
 }
 
 TEST(OrderedTasksTest, AtMostNRunAtOnceAndTheThreadsGoWithTheRunner) {
-  const int idle = test::ProcessThreadCount();
+  const int idle = test::IdleThreadCount();
   Overlap overlap;
   {
     OrderedTasks<int> tasks(3, {});

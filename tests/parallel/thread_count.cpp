@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <string>
+#include <thread>
 
 namespace brisca::test {
 
@@ -12,6 +13,11 @@ int ProcessThreadCount() {
     if (line.rfind("Threads:", 0) == 0) return std::stoi(line.substr(8));
   }
   return -1;
+}
+
+int IdleThreadCount() {
+  std::thread([] {}).join();
+  return ProcessThreadCount();
 }
 
 }  // namespace brisca::test
