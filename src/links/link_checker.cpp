@@ -11,7 +11,12 @@ LinkChecker::LinkChecker(std::vector<LinkSite> sites, LinkCheckOptions options, 
     : sites_(std::move(sites)),
       options_(std::move(options)),
       fetch_(fetch ? std::move(fetch) : WebLinkFetch()),
-      limiter_(options_.parallel, options_.sourceCap) {}
+      limiter_(options_.parallel, options_.sourceCap),
+      stop_([this] { return Stopping(); }) {}
+
+LinkChecker::~LinkChecker() {
+  closing_ = true;
+}
 
 LinkCheck LinkChecker::Check(const std::string& address, const LinkSite& site) {
   LinkCheck check;
@@ -19,7 +24,7 @@ LinkCheck LinkChecker::Check(const std::string& address, const LinkSite& site) {
   check.site = site.caption;
   check.state = LinkState::Unknown;
   const std::optional<HttpAddress> parts = ParseHttpAddress(address);
-  HostLimiter::Slot slot = limiter_.Acquire(parts ? parts->host : "", options_.stop);
+  HostLimiter::Slot slot = limiter_.Acquire(parts ? parts->host : "", stop_);
   if (!slot) {
     check.stopped = true;
     return check;
@@ -50,7 +55,7 @@ void LinkChecker::Submit(std::string address) {
     if (!pending.check.repeat) {
       const std::string host = HostWithoutPort(site->host);
       std::unique_ptr<Tasks>& tasks = tasks_[host];
-      if (!tasks) tasks = std::make_unique<Tasks>(limiter_.StartLimit(), options_.stop);
+      if (!tasks) tasks = std::make_unique<Tasks>(limiter_.StartLimit(), stop_);
       pending.tasks = tasks.get();
       tasks->Submit([this, address = std::move(address), site] { return Check(address, *site); });
     }

@@ -2,6 +2,7 @@
 // Checks rows' share links while a search goes on: rows are handed in in their order, the
 // checks run side by side (at most N in flight per host, fewer after a 429 or 503), and the
 // results come back in the same order, each address asked for once per checker.
+#include <atomic>
 #include <cstddef>
 #include <deque>
 #include <map>
@@ -44,8 +45,9 @@ class LinkChecker {
  public:
   // `fetch` empty: WebLinkFetch() with its defaults.
   LinkChecker(std::vector<LinkSite> sites, LinkCheckOptions options, LinkFetch fetch = {});
-  // Checks not started are dropped; the running ones finish first (within their time-out).
-  ~LinkChecker() = default;
+  // Checks not started (also those waiting for a host's slot) are dropped; the requests
+  // under way finish first, within their time-out.
+  ~LinkChecker();
   LinkChecker(const LinkChecker&) = delete;
   LinkChecker& operator=(const LinkChecker&) = delete;
 
@@ -68,11 +70,14 @@ class LinkChecker {
     Tasks* tasks = nullptr;  // the runner its result comes from, when it makes a request
   };
   LinkCheck Check(const std::string& address, const LinkSite& site);
+  bool Stopping() const { return closing_.load() || StopNow(options_.stop); }
 
   const std::vector<LinkSite> sites_;
   const LinkCheckOptions options_;
   const LinkFetch fetch_;
   HostLimiter limiter_;
+  std::atomic<bool> closing_{false};
+  const StopPredicate stop_;  // the caller's stop, or the checker going away
 
   std::mutex mutex_;
   std::deque<Pending> pending_;                            // handed in, not taken yet, in order

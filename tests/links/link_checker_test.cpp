@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -231,6 +232,26 @@ TEST(LinkCheckerTest, StopLeavesTheRestUncheckedButReported) {
   }
   EXPECT_EQ(checks[9].state, LinkState::NotALink);
   EXPECT_EQ(fetch.Calls().size(), 3u);
+}
+
+// A checker going away makes no new request, also not for a check that was already waiting
+// for its host's slot when the request under way finishes.
+TEST(LinkCheckerTest, GoingAwayMakesNoRequestForChecksStillWaitingForASlot) {
+  ScriptedFetch fetch;
+  fetch.answers["http://pan.example/s/busy"] = {429, false, "", ""};
+  fetch.onCall = [](int call) {
+    if (call == 2) std::this_thread::sleep_for(100ms);
+  };
+  LinkCheckOptions options;
+  options.parallel = 2;
+  auto checker = std::make_unique<LinkChecker>(Sites(), options, fetch.Fetch());
+  checker->Submit("http://pan.example/s/busy");
+  checker->TakeNext();  // one at a time from now on, with two threads for the host
+  checker->Submit("http://pan.example/s/a");
+  checker->Submit("http://pan.example/s/b");
+  while (fetch.Calls().size() < 2) std::this_thread::sleep_for(1ms);
+  checker.reset();
+  EXPECT_EQ(fetch.Calls().size(), 2u);
 }
 
 }  // namespace
