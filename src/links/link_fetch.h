@@ -1,0 +1,36 @@
+#pragma once
+// The one request a link check makes: a GET of the share address, redirects followed only
+// while they stay on the address's host.
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace brisca {
+
+struct LinkAnswer {
+  int status = 0;            // final status code; 0 for no answer or a time-out
+  bool timedOut = false;     // the fetch gave up waiting
+  std::string body;          // the final page as GBK
+  std::string finalAddress;  // the address the final answer came from
+};
+
+// Performs the check's request for `address`. Called on the checker's threads, several at
+// once: it must be thread-safe and end within its own time-out.
+using LinkFetch = std::function<LinkAnswer(const std::string& address)>;
+
+struct LinkFetchOptions {
+  int timeoutSeconds = 20;  // for each request
+  std::string proxy;        // "host:port", empty for none
+};
+
+// WebFetch with its own redirect following turned off: each hop's status is read from the
+// response head, and a redirect is followed (up to kMaxRedirects) only when its target is on
+// the same host as the address asked for (port and scheme may differ: a drive commonly sends
+// http to https). The body is turned into GBK unless the head names a GBK-family charset.
+LinkFetch WebLinkFetch(LinkFetchOptions options = {});
+
+// The code on the status line of a raw response head ("HTTP/1.1 404 Not Found" -> 404),
+// 0 when there is none.
+int StatusOfHead(std::string_view head);
+
+}  // namespace brisca

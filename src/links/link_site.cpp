@@ -1,0 +1,16 @@
+#include "links/link_site.h"
+
+#include "links/http_address.h"
+
+namespace brisca {
+
+const LinkSite* LinkSiteFor(std::string_view address, const std::vector<LinkSite>& sites) {
+  const std::optional<HttpAddress> parts = ParseHttpAddress(address);
+  if (!parts) return nullptr;
+  for (const LinkSite& site : sites) {
+    if (HostWithoutPort(site.host) == parts->host) return &site;
+  }
+  return nullptr;
+}
+
+}  // namespace brisca
