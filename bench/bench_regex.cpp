@@ -134,6 +134,26 @@ void BM_MatcherThroughConverter(benchmark::State& state) {
 }
 BENCHMARK(BM_MatcherThroughConverter)->Arg(200)->Unit(benchmark::kMicrosecond);
 
+// Every title's byte position, as a caller that asks for `position` gets it. On this page the
+// character index of a match lies far before its byte offset, so each search scans a long
+// stretch of Chinese text, and it starts inside a character about half the time.
+void BM_TitlePositions(benchmark::State& state) {
+  const std::string page = MakePage(static_cast<int>(state.range(0)));
+  brisca::RegexMatcher matcher;
+  matcher.Execute(kTitlePattern, page);
+  long long positions = 0;
+  for (auto _ : state) {
+    for (int i = 1; i <= matcher.MatchCount(); ++i) {
+      int position = -1;
+      benchmark::DoNotOptimize(matcher.SubMatch(i, 1, &position));
+      positions += position;
+    }
+  }
+  benchmark::DoNotOptimize(positions);
+  if (matcher.MatchCount() != state.range(0)) state.SkipWithError("wrong number of titles");
+}
+BENCHMARK(BM_TitlePositions)->Arg(200)->Unit(benchmark::kMicrosecond);
+
 // The matcher alone over the 1 MB page, for its absolute figure.
 void BM_MatcherOneMegabyte(benchmark::State& state) {
   const std::string page = MakePage(1000);

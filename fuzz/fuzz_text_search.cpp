@@ -6,9 +6,9 @@
 #include "text/text_search.h"
 
 namespace {
-// Characters are stepped from the start position, which counts as a character start.
-bool OnBoundary(std::string_view text, size_t from, size_t index) {
-  size_t i = from;
+// Characters are stepped from the start of the text, whatever the start position.
+bool OnBoundary(std::string_view text, size_t index) {
+  size_t i = 0;
   while (i < index) i += static_cast<unsigned char>(text[i]) >= 0x80 ? 2 : 1;
   return i == index;
 }
@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::string_view found(text.data() + at, pattern.size());
       if (ignoreCase ? !SameFolded(found, pattern) : found != pattern) std::abort();
       size_t from = start < 1 ? 0 : static_cast<size_t>(start - 1);
-      if (!pattern.empty() && !OnBoundary(text, from, at)) std::abort();
+      if (!pattern.empty() && (at < from || !OnBoundary(text, at))) std::abort();
     }
   }
 

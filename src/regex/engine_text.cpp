@@ -15,12 +15,12 @@ bool IsAscii(std::string_view text) {
                      [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-// Escapes whose meaning depends on real code points: characters by number (\u \x \o \N and
-// octal digits), Unicode properties and graphemes (\p \P \X), and the Unicode-wide space and
-// line-break classes (\h \H \v \V \R: U+3000 is a GBK character). Digits also cover back
-// references, which merely take the slower way.
+// Escapes whose meaning depends on real code points: characters by number (\u, \x and octal
+// digits). Digits also cover back references, which merely take the slower way. The escapes
+// that PCRE2 alone gives a Unicode meaning (\p, \h, \R …) stand for their letters in the
+// dialect (pattern_dialect.h).
 bool NamesCodePoints(char escaped) {
-  return std::strchr("uxoNpPXhHvVR", escaped) != nullptr || (escaped >= '0' && escaped <= '9');
+  return escaped == 'u' || escaped == 'x' || (escaped >= '0' && escaped <= '9');
 }
 
 // GBK: a lead byte 0x81-0xFE with a trail byte 0x40-0xFE other than 0x7F is one character;

@@ -1,5 +1,7 @@
 #include "regex/pattern_engine.h"
 
+#include "regex/pattern_dialect.h"
+
 namespace brisca::regex {
 namespace {
 
@@ -9,7 +11,7 @@ static_assert(PCRE2_UNSET == kUnsetOffset);
 // part match the empty text, "[]" matches nothing and "[^]" any character, "$" without
 // multiline only at the very end. \w, \d and \b stay ASCII (no UCP, and "(*UCP)" is refused),
 // while UTF mode makes caseless matching fold non-ASCII letters too. \C could split a
-// character and is refused.
+// character: the dialect rewrite makes it the letter, and the engine refuses it besides.
 constexpr uint32_t kDialectOptions = PCRE2_UTF | PCRE2_ALT_BSUX | PCRE2_MATCH_UNSET_BACKREF |
                                      PCRE2_ALLOW_EMPTY_CLASS | PCRE2_DOLLAR_ENDONLY |
                                      PCRE2_NEVER_UCP | PCRE2_NEVER_BACKSLASH_C;
@@ -57,10 +59,11 @@ bool PatternEngine::Compile(std::string_view patternUtf8, bool caseSensitive, bo
   code_.reset();
   matchData_.reset();
   if (!EnsureContexts()) return false;
+  const std::string engineSyntax = ToEngineSyntax(patternUtf8);
   int error = 0;
   PCRE2_SIZE errorOffset = 0;
-  pcre2::Code code(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(patternUtf8.data()),
-                                 patternUtf8.size(), options, &error, &errorOffset,
+  pcre2::Code code(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(engineSyntax.data()),
+                                 engineSyntax.size(), options, &error, &errorOffset,
                                  compileContext_.get()));
   if (!code) return false;
   // Without JIT (unsupported machine, no executable memory) pcre2_match interprets instead.

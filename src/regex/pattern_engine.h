@@ -1,6 +1,7 @@
 #pragma once
-// Compiles a pattern with the scripting dialect's options and collects its matches in a UTF-8
-// subject. Owns every PCRE2 handle of one matcher; used by one thread at a time.
+// Compiles a pattern of the scripting dialect (its escapes rewritten for PCRE2, see
+// pattern_dialect.h) with the dialect's options and collects its matches in a UTF-8 subject.
+// Owns every PCRE2 handle of one matcher; used by one thread at a time.
 #include <string>
 #include <string_view>
 

@@ -5,9 +5,12 @@
 // Texts end at their first zero byte, like every text of the program. Matching works on
 // characters: "." takes one whole Chinese character and only a line feed ends a line. Letters
 // match regardless of case unless `caseSensitive`, non-ASCII letters included; \w, \d and \b
-// are ASCII-only, as in the scripting dialect. A byte that starts no GBK character is a
-// character of its own; it comes back unchanged when the pattern is plain ASCII, and as the
-// converter's substitute "?" when the pattern needs the real characters (see engine_text.h).
+// are ASCII-only, as in the scripting dialect. Escapes mean what the dialect says: \v is the
+// vertical tab, and an escaped letter it does not define (\A, \h, \Q, \p …) is that letter,
+// whatever PCRE2 would make of it (see pattern_dialect.h). A byte that starts no GBK character
+// is a character of its own; it comes back unchanged when the pattern is plain ASCII, and as
+// the converter's substitute "?" when the pattern needs the real characters (see
+// engine_text.h).
 //
 // A matcher is not shared: one thread uses it at a time. It may be handed to another thread
 // (moved there) by its owner, which then stops using it. Matchers on different threads are

@@ -1,5 +1,6 @@
 #include "text/text_search.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace brisca {
@@ -18,16 +19,30 @@ constexpr bool IsLetter(unsigned char c) {
   return Fold(c) >= 'a' && Fold(c) <= 'z';
 }
 
-// Whether `pos` starts a character when characters are stepped from `boundary` (a known
-// character start, at most `pos`). Only the run of high bytes just before `pos` decides it:
-// a byte below 0x80 always ends a character (alone or as a second byte), so the byte after
-// it starts one, and from there high bytes pair up. On return `boundary` is the first
-// character start at or after `pos`, so the total scanning over one search stays linear.
+// Start of the run of high bytes (0x80 or more) that ends just before `pos`, looking no
+// further back than `boundary`; eight bytes at a time, since a page of Chinese text holds
+// long runs.
+std::size_t HighRunStart(const unsigned char* data, std::size_t pos, std::size_t boundary) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+  if (pos == boundary || data[pos - 1] < 0x80) return pos;  // the usual case in markup
+  while (pos - boundary >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, data + pos - 8, 8);
+    if ((word & kHighBits) != kHighBits) break;
+    pos -= 8;
+  }
+  while (pos > boundary && data[pos - 1] >= 0x80) --pos;
+  return pos;
+}
+
+// Whether `pos` starts a character of the text, given `boundary`, a known character start at
+// most `pos` (the text's first byte will do). Only the run of high bytes just before `pos`
+// decides it: a byte below 0x80 always ends a character (alone or as a second byte), so the
+// byte after it starts one, and from there high bytes pair up. On return `boundary` is the
+// first character start at or after `pos`, so the total scanning over one search stays linear.
 bool StartsCharacter(const unsigned char* data, std::size_t pos, std::size_t& boundary) {
   if (pos < boundary) return false;
-  std::size_t runStart = pos;
-  while (runStart > boundary && data[runStart - 1] >= 0x80) --runStart;
-  const bool starts = (pos - runStart) % 2 == 0;
+  const bool starts = (pos - HighRunStart(data, pos, boundary)) % 2 == 0;
   boundary = starts ? pos : pos + 1;
   return starts;
 }
@@ -113,11 +128,13 @@ bool EqualsFolded(const unsigned char* a, const unsigned char* b, std::size_t le
   return true;
 }
 
-// The search rule on 0-based indices: the first match starting at a character start at or
-// after `from`, characters being stepped from `from`. Candidates come from memchr on the
-// pattern's rarest byte, in increasing order, so the stepping check stays linear.
+// The search rule on 0-based indices: the first match at or after `from` that starts a
+// character of the text. `boundary` is a character start at or before `from`: the text's
+// first byte, or a match found before (so that a pass of searches never looks back past it).
+// Candidates come from memchr on the pattern's rarest byte, in increasing order, so the
+// stepping check stays linear.
 std::size_t Search(std::string_view text, std::string_view pattern, std::size_t from,
-                   bool ignoreCase) {
+                   bool ignoreCase, std::size_t boundary = 0) {
   if (from >= text.size()) return kNotFound;  // empty range: nothing, not even ""
   if (pattern.empty()) return from;
   if (pattern.size() > text.size() - from) return kNotFound;
@@ -128,7 +145,6 @@ std::size_t Search(std::string_view text, std::string_view pattern, std::size_t 
   const std::size_t anchor = AnchorIndex(pattern, ignoreCase);
 
   AnchorScanner scanner(data, text.size() - length + anchor, pat[anchor], ignoreCase);
-  std::size_t boundary = from;
   for (std::size_t hit = scanner.Next(from + anchor); hit != kNotFound;
        hit = scanner.Next(hit + 1)) {
     const std::size_t pos = hit - anchor;
@@ -164,7 +180,7 @@ std::string ReplaceText(std::string_view text, std::string_view from, std::strin
   result.reserve(text.size());
   std::size_t copied = 0;
   for (std::size_t hit = Search(text, from, 0, false); hit != kNotFound;
-       hit = Search(text, from, copied, false)) {
+       hit = Search(text, from, copied, false, hit)) {
     result.append(text.substr(copied, hit - copied));
     result.append(to);
     copied = hit + from.size();

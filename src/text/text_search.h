@@ -12,7 +12,8 @@ std::string_view TextPart(std::string_view bytes);
 
 // First occurrence of `pattern` at or after `startPosition` (below 1 counts as 1), or -1.
 // A byte of 0x80 or more starts a two-byte character: a match may begin on its first byte,
-// never on its second; characters are stepped from the start position. `ignoreCase` folds
+// never on its second. Characters are stepped from the start of the text, so a start position
+// on a second byte is passed over, not taken for a first byte. `ignoreCase` folds
 // only A-Z, second bytes included. An empty pattern is found at the first position of a
 // non-empty range (the start position) and nowhere in an empty one.
 int FindText(std::string_view text, std::string_view pattern, int startPosition = 1,

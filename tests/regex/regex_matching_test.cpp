@@ -164,7 +164,7 @@ TEST(RegexMatching, SecondExecuteDiscardsTheFirst) {
 }
 
 TEST(RegexMatching, BadPatternFailsSilently) {
-  for (const char* pattern : {"(", "[a", "a{2,1}", "*a", "\\", "(?<", "a\\C", "(*UCP)\\w"}) {
+  for (const char* pattern : {"(", "[a", "a{2,1}", "*a", "\\", "(?<", "(*UCP)\\w"}) {
     SCOPED_TRACE(pattern);
     RegexMatcher m;
     ASSERT_TRUE(m.Execute("(a)", "a a"));

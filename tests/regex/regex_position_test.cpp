@@ -32,9 +32,9 @@ const PositionCase kCases[] = {
     // Ignoring case the search stops at "AB" (9); exact, it finds "ab" itself (12).
     {"caseless search", "一二三四xAB|ab", "\\|(ab)", false, 1, 1, "ab", 9},
     {"exact search", "一二三四xAB|ab", "\\|(ab)", true, 1, 1, "ab", 12},
-    // From byte position 2, the second byte of 一, the bytes pair up one off and the
-    // search steps over the "a": not found.
-    {"not found", "一二a", "a", false, 1, 0, "a", -2},
+    // The search starts at byte position 2, the second byte of 一; the characters are still
+    // stepped from the start of the subject, so the "a" after them is found.
+    {"search starting on a second byte", "一二a", "a", false, 1, 0, "a", 4},
     // An empty group is found at the start of the search.
     {"group that took no part", "ab", "(x)?b", false, 1, 1, "", 0},
 };

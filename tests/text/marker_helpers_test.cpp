@@ -51,6 +51,7 @@ std::vector<BetweenCase> BetweenCases() {
       {"right marker from the end of the left", "aXa", "a", "a", 1, false, "X"},
       {"one-byte marker never a second byte", "[" + bar + "|]", "[", "|", 1, false, bar},
       {"left marker never a second byte", backslash + "\\v\\", "\\", "\\", 1, false, "v"},
+      {"start on a second byte is no first byte", backslash + "\\v\\", "\\", "\\", 2, false, "v"},
       // Characters in the rest are stepped from its first byte: a left marker ending on a
       // lead byte makes the following second byte the start of the rest.
       {"rest stepped from its own start", "a\x87\\b\\", "a\x87", "\\", 1, false, ""},
@@ -92,6 +93,7 @@ std::vector<LeftOfCase> LeftOfCases() {
       {"start past the end", "a;b", ";", 9, false, ""},
       {"empty marker", "abc", "", 1, false, ""},
       {"marker never a second byte", backslash + "\\x", "\\", 1, false, backslash},
+      {"start on a second byte is no first byte", backslash + "\\x", "\\", 2, false, backslash},
   };
 }
 INSTANTIATE_TEST_SUITE_P(Table, TextLeftOfTable, testing::ValuesIn(LeftOfCases()));

@@ -97,21 +97,30 @@ std::vector<FindCase> SteppingCases() {
       {"across a character boundary", zhongWen, "\xD0\xCE", 1, false, -1},
       {"second byte then first byte", zhongWen, "\xC4\xD6", 1, false, -1},
       {"first byte of a later character", zhongWen, "\xD6", 3, false, 5},
-      {"start on a second byte shifts the stepping", zhongWen, "\xD6", 2, false, -1},
-      {"stepping starts at the start position", c.backslash + "x", "\\", 2, false, 2},
+      // Characters are stepped from the start of the text, whatever the start position.
+      {"start on a second byte", zhongWen, "\xD6", 2, false, 5},
+      {"start on a second byte is no first byte", c.backslash + "x", "\\", 2, false, -1},
+      {"start on a second byte, high byte pattern", "x" + Gbk("中"), "\xD0", 3, false, -1},
+      {"start on a second byte, whole character", Gbk("中国华"), Gbk("华"), 2, false, 5},
+      {"start deep in a run of characters", Gbk("中国中国中国中国中国中国中国中国华"), "\xFA\xBB",
+       20, false, -1},  // 国 华 = B9 FA BB AA
       {"lead byte at the very end", "ab\xD6", "\xD6", 1, false, 3},
       {"pattern may end inside a character", "a" + c.backslash, "a\x87", 1, false, 1},
   };
 }
 INSTANTIATE_TEST_SUITE_P(DoubleByte, FindTextTable, testing::ValuesIn(SteppingCases()));
 
-// The rule written the plain way: step a character at a time from the start and compare.
+// The rule written the plain way: step a character at a time from the start of the text and
+// compare at every character start from the start position on.
 int SteppingReference(const std::string& text, const std::string& pattern, int start,
                       bool ignoreCase) {
   auto fold = [](unsigned char b) { return (b >= 'A' && b <= 'Z') ? b + 32 : b; };
-  std::size_t pos = start < 1 ? 0 : static_cast<std::size_t>(start - 1);
-  if (pos >= text.size()) return -1;
-  while (pos + pattern.size() <= text.size()) {
+  const std::size_t from = start < 1 ? 0 : static_cast<std::size_t>(start - 1);
+  if (from >= text.size()) return -1;
+  if (pattern.empty()) return static_cast<int>(from + 1);
+  for (std::size_t pos = 0; pos + pattern.size() <= text.size();
+       pos += static_cast<unsigned char>(text[pos]) >= 0x80 ? 2 : 1) {
+    if (pos < from) continue;
     bool same = true;
     for (std::size_t i = 0; i < pattern.size() && same; ++i) {
       const auto a = static_cast<unsigned char>(text[pos + i]);
@@ -119,23 +128,27 @@ int SteppingReference(const std::string& text, const std::string& pattern, int s
       same = ignoreCase ? fold(a) == fold(b) : a == b;
     }
     if (same) return static_cast<int>(pos + 1);
-    pos += static_cast<unsigned char>(text[pos]) >= 0x80 ? 2 : 1;
   }
   return -1;
 }
 
 TEST(FindTextRandom, AgreesWithCharacterStepping) {
-  // Few distinct bytes, many of them high, so that candidates on second bytes are common.
-  const std::string alphabet = "aA\\|\x87\x88\xD6\x5C\x41";
+  // Few distinct bytes, many of them high, so that candidates on second bytes are common; the
+  // second alphabet makes long runs of high bytes, with start positions deep inside them.
+  const std::string mixed = "aA\\|\x87\x88\xD6\x5C\x41";
+  const std::string mostlyHigh =
+      "\x87\x88\xD6\xD0\xC4\x87\x88\xD6\xD0"
+      "a";
   std::mt19937 random(20240501);
-  auto pick = [&](std::size_t length) {
+  auto pick = [&](const std::string& alphabet, std::size_t length) {
     std::string s;
     for (std::size_t i = 0; i < length; ++i) s.push_back(alphabet[random() % alphabet.size()]);
     return s;
   };
   for (int round = 0; round < 20000; ++round) {
-    const std::string text = pick(random() % 40);
-    const std::string pattern = pick(random() % 4);
+    const std::string& alphabet = round % 2 == 0 ? mixed : mostlyHigh;
+    const std::string text = pick(alphabet, random() % 40);
+    const std::string pattern = pick(alphabet, random() % 4);
     const int start = static_cast<int>(random() % 44) - 2;
     const bool ignoreCase = random() % 2 == 0;
     ASSERT_EQ(FindText(text, pattern, start, ignoreCase),
@@ -172,6 +185,9 @@ std::vector<ReplaceCase> ReplaceCases() {
       {"second bytes left alone", c.backslash + "\\" + c.backslash, "\\", "/",
        c.backslash + "/" + c.backslash},
       {"whole characters", Gbk("中文中"), Gbk("中"), "x", "x" + Gbk("文") + "x"},
+      // After a match that ends inside a character the pass goes on stepping from the text's
+      // start: the next character's first byte is still found.
+      {"pattern ending inside a character", Gbk("中中"), "\xD6", "x", "x\xD0x\xD0"},
   };
 }
 INSTANTIATE_TEST_SUITE_P(Table, ReplaceTextTable, testing::ValuesIn(ReplaceCases()));
