@@ -9,7 +9,7 @@ namespace brisca::cli {
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: brisca-cli [--source ID] [--site SITE] [--encoding utf-8|gbk]\n"
+    "Usage: brisca-cli [--source web|share|bt1|bt2] [--site SITE] [--encoding utf-8|gbk]\n"
     "                  [--format tsv|json] [--export-all DIR] [--export-each DIR] KEYWORD\n"
     "       brisca-cli --list-sources | --print-source ID | --help | --version\n"
     "\n"
