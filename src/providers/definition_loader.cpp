@@ -7,7 +7,6 @@
 #include <toml++/toml.h>
 
 #include <algorithm>
-#include <set>
 
 #include "providers/definition_checks.h"
 #include "text/gbk.h"
@@ -48,17 +47,25 @@ std::string Join(std::string_view path, std::string_view key) {
   return std::string(path) + "." + std::string(key);
 }
 
-// Reads the keys of one table; every key not asked for is an error (a typo must not pass).
+// Reads the keys of one table. Every key outside `allowed` is an error, reported before
+// anything else of the table (a typo must not pass, nor pass for a missing key).
 class TableReader {
  public:
-  TableReader(const toml::table& table, std::string path, Reporter& report)
-      : table_(table), path_(std::move(path)), report_(report) {}
+  TableReader(const toml::table& table, std::string path, Reporter& report,
+              std::initializer_list<std::string_view> allowed)
+      : table_(table), path_(std::move(path)), report_(report) {
+    for (const auto& [key, node] : table_) {
+      if (std::find(allowed.begin(), allowed.end(), key.str()) == allowed.end()) {
+        report_.At(key.source(), Join(path_, key.str()), "unknown key");
+        return;
+      }
+    }
+  }
 
   const std::string& Path() const { return path_; }
   Reporter& Report() { return report_; }
 
   const toml::node* Node(std::string_view key, bool required) {
-    known_.insert(std::string(key));
     const toml::node* node = table_.get(key);
     if (node == nullptr && required) report_.At(table_.source(), Join(path_, key), "missing");
     return node;
@@ -167,16 +174,6 @@ class TableReader {
     return tables;
   }
 
-  // Reports the first key that was not asked for.
-  void RefuseOthers() {
-    for (const auto& [key, node] : table_) {
-      if (!known_.contains(std::string(key.str()))) {
-        report_.At(key.source(), Join(path_, key.str()), "unknown key");
-        return;
-      }
-    }
-  }
-
   const toml::source_region& Where(std::string_view key) const {
     const toml::node* node = table_.get(key);
     return node != nullptr ? node->source() : table_.source();
@@ -186,7 +183,6 @@ class TableReader {
   const toml::table& table_;
   std::string path_;
   Reporter& report_;
-  std::set<std::string> known_;
 };
 
 std::string Indexed(std::string_view path, std::size_t index) {
@@ -196,48 +192,47 @@ std::string Indexed(std::string_view path, std::size_t index) {
 // One step of a steps array: a table with the step's key (and "with" for a replacement).
 std::optional<TextStep> ReadStep(const toml::table& table, const std::string& path,
                                  Reporter& report, bool titleSteps) {
-  TableReader reader(table, path, report);
-  TextStep step;
-  if (const toml::node* node = table.get("delete")) {
-    step.kind = TextStep::Kind::Delete;
-    if (auto text = reader.Text("delete", true)) step.text = Gbk(*text);
-    (void)node;
-  } else if (table.get("replace") != nullptr) {
-    step.kind = TextStep::Kind::Replace;
-    if (auto text = reader.Text("replace", true)) step.text = Gbk(*text);
-    if (auto with = reader.Text("with", true)) step.with = Gbk(*with);
-  } else if (table.get("between") != nullptr) {
-    step.kind = TextStep::Kind::Between;
-    const std::vector<std::string> markers = reader.Texts("between");
-    if (!report.Failed() && markers.size() != 2) {
-      report.At(reader.Where("between"), path + ".between", "must hold two markers");
-    } else if (markers.size() == 2) {
-      step.text = markers[0];
-      step.with = markers[1];
-    }
-  } else if (table.get("after_last") != nullptr) {
-    step.kind = TextStep::Kind::AfterLast;
-    if (auto text = reader.Text("after_last", true)) step.text = Gbk(*text);
-  } else if (table.get("percent_decode") != nullptr) {
-    if (auto choice = reader.Choice("percent_decode", true, {"bytes", "utf-8"})) {
-      step.kind =
-          *choice == 0 ? TextStep::Kind::PercentDecodeBytes : TextStep::Kind::PercentDecodeUtf8;
-    }
-  } else if (table.get("stop_if_empty") != nullptr) {
-    step.kind = TextStep::Kind::StopIfEmpty;
-    const std::optional<bool> value = reader.Boolean("stop_if_empty");
-    if (value && !*value)
-      report.At(reader.Where("stop_if_empty"), path + ".stop_if_empty", "must be true");
-    if (!titleSteps)
-      report.At(reader.Where("stop_if_empty"), path + ".stop_if_empty",
-                "only title steps may end a row's title");
-  } else {
+  static constexpr std::string_view kKinds[] = {"delete",     "replace",        "between",
+                                                "after_last", "percent_decode", "stop_if_empty"};
+  std::string_view kind;
+  for (std::string_view candidate : kKinds) {
+    if (table.get(candidate) != nullptr && kind.empty()) kind = candidate;
+  }
+  if (kind.empty() || (kind == "stop_if_empty" && !titleSteps)) {
     report.At(table.source(), path,
-              "a step is one of delete, replace, between, after_last, percent_decode" +
-                  std::string(titleSteps ? ", stop_if_empty" : ""));
+              std::string("a step is one of delete, replace, between, after_last, "
+                          "percent_decode") +
+                  (titleSteps ? ", stop_if_empty" : " (stop_if_empty only among title steps)"));
     return std::nullopt;
   }
-  reader.RefuseOthers();
+  TableReader reader(table, path, report, {kind, kind == "replace" ? "with" : kind});
+  TextStep step;
+  if (kind == "delete" || kind == "replace" || kind == "after_last") {
+    step.kind = kind == "delete"    ? TextStep::Kind::Delete
+                : kind == "replace" ? TextStep::Kind::Replace
+                                    : TextStep::Kind::AfterLast;
+    if (auto text = reader.Text(kind, true)) step.text = Gbk(*text);
+    if (kind == "replace") {
+      if (auto with = reader.Text("with", true)) step.with = Gbk(*with);
+    }
+  } else if (kind == "between") {
+    step.kind = TextStep::Kind::Between;
+    const std::vector<std::string> markers = reader.Texts("between");
+    if (markers.size() == 2) {
+      step.text = markers[0];
+      step.with = markers[1];
+    } else {
+      report.At(reader.Where("between"), path + ".between", "must hold two markers");
+    }
+  } else if (kind == "percent_decode") {
+    const std::optional<std::size_t> choice = reader.Choice(kind, true, {"bytes", "utf-8"});
+    step.kind =
+        choice == 0u ? TextStep::Kind::PercentDecodeBytes : TextStep::Kind::PercentDecodeUtf8;
+  } else {
+    step.kind = TextStep::Kind::StopIfEmpty;
+    if (reader.Boolean(kind) == false)
+      report.At(reader.Where(kind), path + "." + std::string(kind), "must be true");
+  }
   if (report.Failed()) return std::nullopt;
   return step;
 }
@@ -323,12 +318,11 @@ void ReadHosts(TableReader& top, SourceDefinition& definition) {
       top.Report().At(node.source(), path, "must be a table");
       return;
     }
-    TableReader reader(*node.as_table(), path, top.Report());
+    TableReader reader(*node.as_table(), path, top.Report(), {"host", "variable"});
     NamedHost host;
     host.name = name;
     host.host = ReadHost(reader, "host", true);
     host.variable = ReadVariable(reader, "variable");
-    reader.RefuseOthers();
     definition.hosts.push_back(std::move(host));
   }
 }
@@ -337,37 +331,36 @@ void ReadCount(TableReader& top, SourceDefinition& definition,
                const std::vector<std::string>& requestNames) {
   const toml::table* table = top.Table("count", true);
   if (table == nullptr) return;
-  TableReader reader(*table, "count", top.Report());
+  TableReader reader(*table, "count", top.Report(), {"address", "steps"});
   definition.countAddress = ReadTemplate(reader, "address", true, requestNames, true);
   definition.countSteps = ReadSteps(reader);
-  reader.RefuseOthers();
 }
 
 void ReadResults(TableReader& top, SourceDefinition& definition,
                  const std::vector<std::string>& requestNames) {
   const toml::table* table = top.Table("results", true);
   if (table == nullptr) return;
-  TableReader reader(*table, "results", top.Report());
+  TableReader reader(
+      *table, "results", top.Report(),
+      {"address", "page_size", "first_page", "steps", "title_pattern", "link_pattern"});
   definition.pageAddress = ReadTemplate(reader, "address", true, requestNames, true);
   definition.pageSize = static_cast<int>(reader.Integer("page_size", false, 1, 1000).value_or(10));
   definition.firstPage = static_cast<int>(reader.Integer("first_page", false, 0, 1).value_or(1));
   definition.pageSteps = ReadSteps(reader);
   definition.titlePattern = ReadPattern(reader, "title_pattern", true);
   definition.linkPattern = ReadPattern(reader, "link_pattern", true);
-  reader.RefuseOthers();
 }
 
 void ReadTitle(TableReader& top, SourceDefinition& definition) {
   const toml::table* table = top.Table("title", false);
   if (table == nullptr) return;
-  TableReader reader(*table, "title", top.Report());
+  TableReader reader(*table, "title", top.Report(), {"steps"});
   definition.titleSteps = ReadSteps(reader, true);
-  reader.RefuseOthers();
 }
 
 std::optional<PageCapture> ReadCapture(const toml::table& table, const std::string& path,
                                        Reporter& report, std::vector<std::string>& names) {
-  TableReader reader(table, path, report);
+  TableReader reader(table, path, report, {"name", "between", "pattern", "required"});
   PageCapture capture;
   if (auto name = reader.Text("name", true)) {
     if (!IsPlainName(*name) || std::find(names.begin(), names.end(), *name) != names.end()) {
@@ -392,7 +385,6 @@ std::optional<PageCapture> ReadCapture(const toml::table& table, const std::stri
     capture.pattern = ReadPattern(reader, "pattern", true);
   }
   capture.required = reader.Boolean("required").value_or(false);
-  reader.RefuseOthers();
   if (report.Failed()) return std::nullopt;
   names.push_back(capture.name);
   return capture;
@@ -401,7 +393,7 @@ std::optional<PageCapture> ReadCapture(const toml::table& table, const std::stri
 void ReadAddress(TableReader& top, SourceDefinition& definition) {
   const toml::table* table = top.Table("address", false);
   if (table == nullptr) return;
-  TableReader reader(*table, "address", top.Report());
+  TableReader reader(*table, "address", top.Report(), {"steps", "follow", "result", "missing"});
   Reporter& report = top.Report();
   definition.linkSteps = ReadSteps(reader);
 
@@ -410,7 +402,7 @@ void ReadAddress(TableReader& top, SourceDefinition& definition) {
   const std::vector<const toml::table*> follow = reader.Tables("follow");
   for (std::size_t i = 0; i < follow.size() && !report.Failed(); ++i) {
     const std::string path = Indexed("address.follow", i);
-    TableReader stepReader(*follow[i], path, report);
+    TableReader stepReader(*follow[i], path, report, {"url", "page", "send_referer", "captures"});
     FollowStep step;
     step.url = ReadTemplate(stepReader, "url", true, names, true);
     step.page = ReadEncoding(stepReader, "page", false);
@@ -425,12 +417,10 @@ void ReadAddress(TableReader& top, SourceDefinition& definition) {
         step.captures.push_back(std::move(*capture));
       }
     }
-    stepReader.RefuseOthers();
     definition.follow.push_back(std::move(step));
   }
   definition.result = ReadTemplate(reader, "result", false, names, false, "{link}");
   if (auto missing = reader.Text("missing", false)) definition.missing = Gbk(*missing);
-  reader.RefuseOthers();
 }
 
 std::string_view FileStem(std::string_view fileName) {
@@ -452,7 +442,10 @@ std::optional<toml::table> Parse(std::string_view text, std::string_view fileNam
 }
 
 void ReadSchema(TableReader& top) {
-  top.Integer("schema", true, 1, 1);
+  const toml::node* schema = top.Node("schema", true);
+  if (schema != nullptr && schema->value<std::int64_t>() != std::int64_t{1}) {
+    top.Report().At(schema->source(), "schema", "this program reads schema 1");
+  }
 }
 
 }  // namespace
@@ -465,7 +458,10 @@ SourceLoad LoadSourceDefinition(std::string_view text, std::string_view fileName
     load.error = report.Message();
     return load;
   }
-  TableReader top(*root, "", report);
+  TableReader top(*root, "", report,
+                  {"schema", "id", "name", "revision", "notice", "host", "host_variable",
+                   "encoding", "pacing", "no_results", "blocked", "probe", "max_parallel", "hosts",
+                   "count", "results", "title", "address"});
   SourceDefinition definition;
   ReadSchema(top);
   if (auto id = top.Text("id", true)) {
@@ -496,7 +492,6 @@ SourceLoad LoadSourceDefinition(std::string_view text, std::string_view fileName
   ReadResults(top, definition, requestNames);
   ReadTitle(top, definition);
   ReadAddress(top, definition);
-  top.RefuseOthers();
 
   if (report.Failed()) {
     load.error = report.Message();
@@ -515,13 +510,14 @@ SitesLoad LoadSitesDefinition(std::string_view text, std::string_view fileName,
     load.error = report.Message();
     return load;
   }
-  TableReader top(*root, "", report);
+  TableReader top(*root, "", report, {"schema", "revision", "site"});
   ReadSchema(top);
   load.revision = static_cast<int>(top.Integer("revision", true, 0, 1 << 30).value_or(0));
   std::vector<SiteDefinition> sites;
   const std::vector<const toml::table*> tables = top.Tables("site");
   for (std::size_t i = 0; i < tables.size() && !report.Failed(); ++i) {
-    TableReader reader(*tables[i], Indexed("site", i), report);
+    TableReader reader(*tables[i], Indexed("site", i), report,
+                       {"caption", "host", "dead", "alive"});
     SiteDefinition site;
     if (auto caption = reader.Text("caption", true)) {
       site.caption = Gbk(*caption);
@@ -539,10 +535,8 @@ SitesLoad LoadSitesDefinition(std::string_view text, std::string_view fileName,
     site.host = ReadHost(reader, "host", true);
     site.dead = reader.Texts("dead");
     site.alive = reader.Texts("alive");
-    reader.RefuseOthers();
     sites.push_back(std::move(site));
   }
-  top.RefuseOthers();
   if (report.Failed()) {
     load.error = report.Message();
   } else {
