@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "providers/definition_checks.h"
+#include "providers/toml_guard.h"
 #include "text/gbk.h"
 
 namespace brisca {
@@ -433,6 +434,14 @@ std::string_view FileStem(std::string_view fileName) {
 // Parses `text`; on failure reports where the syntax broke.
 std::optional<toml::table> Parse(std::string_view text, std::string_view fileName,
                                  Reporter& report) {
+  const StrayCharacter stray = FindStrayCharacter(text);
+  if (stray.line != 0) {
+    toml::source_region where;
+    where.begin = {static_cast<toml::source_index>(stray.line),
+                   static_cast<toml::source_index>(stray.column)};
+    report.At(where, "", stray.what);
+    return std::nullopt;
+  }
   toml::parse_result parsed = toml::parse(text, std::string(fileName));
   if (!parsed) {
     report.At(parsed.error().source(), "", parsed.error().description());

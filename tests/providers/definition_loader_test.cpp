@@ -105,6 +105,10 @@ TEST(DefinitionLoader, ABadFileIsRefusedNamingFileLineAndKey) {
       {"syntax", 3, "name = \"X",
        "x.toml:3:10: Error while parsing string: unescaped control characters other than TAB "
        "(U+0009) are explicitly prohibited"},
+      {"a character TOML allows only in strings", 3, "name = \"X\" 号",
+       "x.toml:3:12: a character outside a string or a comment must be ASCII"},
+      {"a character after a backslash", 3, "name = \"X\\é\"",
+       "x.toml:3:11: an escape must be ASCII"},
       {"typo", 7, "pacnig = \"page\"", "x.toml:7:1: pacnig: unknown key"},
       {"typo in a table", 11, "step = []", "x.toml:11:1: count.step: unknown key"},
       {"missing key", 5, "", "x.toml:1:1: host: missing"},
