@@ -125,22 +125,35 @@ class TableReader {
     return std::nullopt;
   }
 
+  // The items of the array `key`, when every one is of the kind `fits` accepts; none
+  // (and the array reported as `what`) otherwise.
+  template <typename Fits>
+  std::vector<const toml::node*> Items(std::string_view key, Fits fits, std::string_view what) {
+    std::vector<const toml::node*> items;
+    const toml::node* node = Node(key, false);
+    if (node == nullptr) return items;
+    const toml::array* array = node->as_array();
+    if (array == nullptr) {
+      report_.At(node->source(), Join(path_, key), what);
+      return items;
+    }
+    for (const toml::node& item : *array) {
+      if (!fits(item)) {
+        report_.At(item.source(), Join(path_, key), what);
+        return {};
+      }
+      items.push_back(&item);
+    }
+    return items;
+  }
+
   // An array of strings, converted to GBK.
   std::vector<std::string> Texts(std::string_view key) {
     std::vector<std::string> texts;
-    const toml::node* node = Node(key, false);
-    if (node == nullptr) return texts;
-    const toml::array* array = node->as_array();
-    if (array == nullptr) {
-      report_.At(node->source(), Join(path_, key), "must be an array of strings");
-      return texts;
-    }
-    for (const toml::node& item : *array) {
-      if (!item.is_string()) {
-        report_.At(item.source(), Join(path_, key), "must be an array of strings");
-        return {};
-      }
-      texts.push_back(Gbk(item.as_string()->get()));
+    for (const toml::node* item : Items(
+             key, [](const toml::node& n) { return n.is_string(); },
+             "must be an array of strings")) {
+      texts.push_back(Gbk(item->as_string()->get()));
     }
     return texts;
   }
@@ -158,19 +171,9 @@ class TableReader {
   // An array whose items are all tables.
   std::vector<const toml::table*> Tables(std::string_view key) {
     std::vector<const toml::table*> tables;
-    const toml::node* node = Node(key, false);
-    if (node == nullptr) return tables;
-    const toml::array* array = node->as_array();
-    if (array == nullptr) {
-      report_.At(node->source(), Join(path_, key), "must be an array of tables");
-      return tables;
-    }
-    for (const toml::node& item : *array) {
-      if (!item.is_table()) {
-        report_.At(item.source(), Join(path_, key), "must be an array of tables");
-        return {};
-      }
-      tables.push_back(item.as_table());
+    for (const toml::node* item : Items(
+             key, [](const toml::node& n) { return n.is_table(); }, "must be an array of tables")) {
+      tables.push_back(item->as_table());
     }
     return tables;
   }

@@ -1,14 +1,12 @@
 // brisca-cli and the source definitions: the list, a printed definition that works as a user
 // file, a source added by a user file run with --source, and refused files on stderr.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "cli/child_process.h"
+#include "support/sources_folder.h"
 #include "support/torrent_b_emulator.h"
 
 namespace brisca::testkit {
@@ -16,28 +14,15 @@ namespace {
 
 class CliSourcesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("brisca-cli-sources-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(folder_);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
-
-  void Write(const std::string& name, const std::string& text) {
-    std::ofstream(folder_ / name, std::ios::binary) << text;
-  }
-  std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
+  void Write(const std::string& name, const std::string& text) { folder_.Write(name, text); }
+  std::string PathOf(const std::string& name) const { return folder_.PathOf(name); }
 
   ChildResult Cli(const std::vector<std::string>& args, std::vector<std::string> env = {}) {
-    env.push_back("BRISCA_SOURCES_DIR=" + folder_.string());
+    env.push_back("BRISCA_SOURCES_DIR=" + folder_.Path());
     return RunChild(BRISCA_CLI_BINARY, args, env);
   }
 
-  std::filesystem::path folder_;
+  SourcesFolder folder_;
 };
 
 TEST_F(CliSourcesTest, ListsTheBuiltInsWithTheHostsTheyUseNow) {

@@ -1,18 +1,15 @@
 // Definitions in the user's folder against the site emulators: a file that fixes a source
 // after its site changed, one that adds a source, which host wins, and files that are refused.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "providers/builtin_definitions.h"
 #include "providers/search_run.h"
 #include "providers/source_interpreter.h"
 #include "providers/source_registry.h"
 #include "support/loopback_site.h"
 #include "support/recording_surface.h"
+#include "support/sources_folder.h"
 #include "support/torrent_a_emulator.h"
 #include "support/torrent_b_emulator.h"
 #include "text/gbk.h"
@@ -20,47 +17,25 @@
 namespace brisca {
 namespace {
 
+using testkit::BuiltInDefinitionText;
 using testkit::RecordingSurface;
+using testkit::ReplacedOnce;
 using testkit::SetEnvironment;
+using testkit::SourcesFolder;
 using testkit::TorrentAEmulator;
 using testkit::TorrentBEmulator;
 
-std::string BuiltInText(std::string_view file) {
-  for (const BuiltinFile& builtin : BuiltinDefinitionFiles()) {
-    if (builtin.name == file) return std::string(builtin.text);
-  }
-  return {};
-}
-
-// `text` with the first `from` replaced by `to`; fails the test when there is none.
-std::string Replaced(std::string text, std::string_view from, std::string_view to) {
-  const std::size_t at = text.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  if (at != std::string::npos) text.replace(at, from.size(), to);
-  return text;
-}
-
 class UserDefinitionsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("brisca-sources-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(folder_);
-    surface.SetKeyword(Gbk("电影"));
-  }
+  void SetUp() override { surface.SetKeyword(Gbk("电影")); }
   void TearDown() override {
     SetEnvironment("BRISCA_TORRENT_A_HOST", "");
     SetEnvironment("BRISCA_TORRENT_B_HOST", "");
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
   }
 
-  void Write(const std::string& name, const std::string& text) {
-    std::ofstream(folder_ / name, std::ios::binary) << text;
-  }
-  SourceRegistry Load() const { return SourceRegistry::Load(folder_.string()); }
-  std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
+  void Write(const std::string& name, const std::string& text) { folder_.Write(name, text); }
+  SourceRegistry Load() const { return SourceRegistry::Load(folder_.Path()); }
+  std::string PathOf(const std::string& name) const { return folder_.PathOf(name); }
 
   void Run(const SourceRegistry& registry, std::string_view id) {
     const SourceDefinition* definition = registry.Find(id);
@@ -68,7 +43,7 @@ class UserDefinitionsTest : public ::testing::Test {
     RunSearch(surface, DescribeSource(*definition));
   }
 
-  std::filesystem::path folder_;
+  SourcesFolder folder_;
   RecordingSurface surface;
 };
 
@@ -83,7 +58,8 @@ TEST_F(UserDefinitionsTest, AUserFileFixesASourceWhoseSiteRewordedItsRegionMarke
   Run(Load(), "bt1");
   EXPECT_EQ(surface.Results().RowCount(), 0);
 
-  Write("bt1.toml", Replaced(BuiltInText("bt1.toml"), "\"精确搜索\"", "\"精确查找\""));
+  Write("bt1.toml",
+        ReplacedOnce(BuiltInDefinitionText("bt1.toml"), "\"精确搜索\"", "\"精确查找\""));
   const SourceRegistry registry = Load();
   EXPECT_TRUE(registry.Rejected().empty());
   EXPECT_EQ(registry.Loaded()[2].origin, PathOf("bt1.toml"));
@@ -98,9 +74,11 @@ TEST_F(UserDefinitionsTest, AFileWithANewIdAddsASource) {
   TorrentBEmulator site;
   site.SetCountText("2");
   site.SetHits(TorrentBEmulator::NumberedHits(2));
-  std::string text = Replaced(BuiltInText("bt2.toml"), "id = \"bt2\"", "id = \"mirror\"");
-  text = Replaced(text, "host = \"torrent-index-b.invalid\"", "host = \"" + site.HostPort() + "\"");
-  text = Replaced(text, "host_variable = \"BRISCA_TORRENT_B_HOST\"", "");
+  std::string text =
+      ReplacedOnce(BuiltInDefinitionText("bt2.toml"), "id = \"bt2\"", "id = \"mirror\"");
+  text = ReplacedOnce(text, "host = \"torrent-index-b.invalid\"",
+                      "host = \"" + site.HostPort() + "\"");
+  text = ReplacedOnce(text, "host_variable = \"BRISCA_TORRENT_B_HOST\"", "");
   Write("mirror.toml", text);
 
   const SourceRegistry registry = Load();
@@ -120,8 +98,9 @@ TEST_F(UserDefinitionsTest, TheVariableWinsOverTheUserFileWhichWinsOverTheBuiltI
     site->SetCountText("1");
     site->SetHits(TorrentBEmulator::NumberedHits(1));
   }
-  Write("bt2.toml", Replaced(BuiltInText("bt2.toml"), "host = \"torrent-index-b.invalid\"",
-                             "host = \"" + fileSite.HostPort() + "\""));
+  Write("bt2.toml",
+        ReplacedOnce(BuiltInDefinitionText("bt2.toml"), "host = \"torrent-index-b.invalid\"",
+                     "host = \"" + fileSite.HostPort() + "\""));
   const SourceRegistry registry = Load();
   EXPECT_EQ(EffectiveHost(*SourceRegistry::Load("").Find("bt2")), "torrent-index-b.invalid");
   EXPECT_EQ(EffectiveHost(*registry.Find("bt2")), fileSite.HostPort());
@@ -138,7 +117,7 @@ TEST_F(UserDefinitionsTest, TheVariableWinsOverTheUserFileWhichWinsOverTheBuiltI
 }
 
 TEST_F(UserDefinitionsTest, ARefusedFileLeavesTheBuiltInInForce) {
-  Write("bt1.toml", Replaced(BuiltInText("bt1.toml"), "pacing = ", "pacnig = "));
+  Write("bt1.toml", ReplacedOnce(BuiltInDefinitionText("bt1.toml"), "pacing = ", "pacnig = "));
   Write("sites.toml",
         "schema = 1\nrevision = 1\n[[site]]\ncaption = \"Good网盘\"\nhost = \"good.example\"\n");
   Write("notes.txt", "not a definition");
@@ -157,8 +136,8 @@ TEST_F(UserDefinitionsTest, ARefusedFileLeavesTheBuiltInInForce) {
 
 TEST_F(UserDefinitionsTest, ACatastrophicPatternEndsThatPagesMatchingOnly) {
   std::string text =
-      Replaced(BuiltInText("bt2.toml"), "title_pattern = '<h5class=\"h\">(.*?)</h5>'",
-               "title_pattern = '(a|aa)+[0-9]'");
+      ReplacedOnce(BuiltInDefinitionText("bt2.toml"), "title_pattern = '<h5class=\"h\">(.*?)</h5>'",
+                   "title_pattern = '(a|aa)+[0-9]'");
   Write("bt2.toml", text);
   const SourceRegistry registry = Load();
   ASSERT_TRUE(registry.Rejected().empty());
