@@ -8,7 +8,9 @@
 #include "providers/builtin_definitions.h"
 #include "providers/definition_loader.h"
 #include "providers/definition_writer.h"
+#include "providers/source_interpreter.h"
 #include "providers/source_registry.h"
+#include "providers/text_cleaners.h"
 #include "text/gbk.h"
 
 namespace brisca {
@@ -80,6 +82,29 @@ TEST(DefinitionLoader, APrintedDefinitionReadsBackAsTheSameDefinition) {
   const SitesLoad again = LoadSitesDefinition(sites, "sites.toml");
   ASSERT_TRUE(again.sites) << again.error;
   EXPECT_EQ(SitesToml(*again.sites, again.revision), sites);
+}
+
+// The cleaning routines of the program and the steps of the built-in definitions say the same
+// thing twice; they must not drift apart.
+TEST(DefinitionLoader, BuiltInTitleStepsCleanAsTheProgramsCleaners) {
+  const SourceRegistry registry = SourceRegistry::Load("");
+  const SourceDefinition& web = *registry.Find("web");
+  const SourceDefinition& bt2 = *registry.Find("bt2");
+  const std::vector<std::string> titles = {
+      Gbk("<span>x</span>资料_百度云网盘-分享无限制 | a:b/c\\d\"e\"<f"),
+      Gbk("a>百度云...免费高速下载...｜-云 网盘无限制 云 网盘 云 网盘无 …"),
+      Gbk("<em>音乐</em> <span class='highlight'>专辑</span><spanclass='highlight'>一"),
+      Gbk("no tag at all"),
+      Gbk("ends with >"),
+      "",
+  };
+  for (const std::string& title : titles) {
+    const std::string right = TextRightOfLast(title, ">");
+    const std::optional<std::string> expected =
+        right.empty() ? std::nullopt : std::optional<std::string>(CleanWebTitle(right));
+    EXPECT_EQ(RowTitleOf(web, {title, ""}), expected) << Utf8(title);
+    EXPECT_EQ(RowTitleOf(bt2, {title, ""}), StripHighlightTags(title)) << Utf8(title);
+  }
 }
 
 TEST(DefinitionLoader, MarkersKeepQuotesAndBackslashesAsWritten) {
