@@ -5,10 +5,7 @@
 #include <vector>
 
 #include "fuzz_input.h"
-#include "providers/share_search_source.h"
-#include "providers/torrent_a_source.h"
-#include "providers/torrent_b_source.h"
-#include "providers/web_search_source.h"
+#include "providers/builtin_sources.h"
 
 namespace {
 

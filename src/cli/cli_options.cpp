@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "providers/source_registry.h"
+
 namespace brisca::cli {
 
 namespace {
@@ -9,7 +11,7 @@ namespace {
 constexpr std::string_view kUsage =
     "Usage: brisca-cli [--source web|share|bt1|bt2] [--site SITE] [--encoding utf-8|gbk]\n"
     "                  [--format tsv|json] [--export-all DIR] [--export-each DIR] KEYWORD\n"
-    "       brisca-cli --help | --version\n"
+    "       brisca-cli --list-sources | --print-source ID | --help | --version\n"
     "\n"
     "Searches one source for KEYWORD and prints one line per result as it arrives:\n"
     "number<TAB>title<TAB>address, or one JSON object per line with --format json.\n"
@@ -18,6 +20,7 @@ constexpr std::string_view kUsage =
     "  --source share   搜索引擎2: a share-search site, resolved to cloud-disk share links\n"
     "  --source bt1     BT种子1: torrent index A, magnet links from the detail pages\n"
     "  --source bt2     BT种子2: torrent index B, magnet links from the result pages\n"
+    "  --source ID      any other source defined in the user's folder (--list-sources)\n"
     "  --site SITE      the cloud-drive site for --source web: a caption such as 百度网盘\n"
     "                   or a bare host such as pan.baidu.com (default pan.baidu.com)\n"
     "  --encoding ENC   encoding of KEYWORD, SITE and everything printed: utf-8 (default)\n"
@@ -25,6 +28,9 @@ constexpr std::string_view kUsage =
     "  --format FMT     tsv (default) or json\n"
     "  --export-all DIR after the search, write all results into one file in DIR\n"
     "  --export-each DIR after the search, write one file per result into DIR\n"
+    "  --list-sources   list the loaded source definitions and the refused files\n"
+    "  --print-source ID  print the definition of ID (or \"sites\") as TOML, to copy into\n"
+    "                   the user's folder and edit (see docs/sources.md)\n"
     "  --help           print this text\n"
     "  --version        print the version\n"
     "\n"
@@ -32,20 +38,22 @@ constexpr std::string_view kUsage =
     "1 no results, 2 bad command line or no keyword, 3 export failed, 130 stopped by a\n"
     "second interrupt (the first one stops the search after its current page).\n";
 
-bool ParseSource(std::string_view text, Source& source) {
+bool ParseSource(std::string_view text, Options& options) {
   static constexpr std::array<std::pair<std::string_view, Source>, 4> kSources{{
       {"web", Source::Web},
       {"share", Source::Share},
       {"bt1", Source::TorrentA},
       {"bt2", Source::TorrentB},
   }};
+  options.sourceId = std::string(text);
   for (const auto& [name, value] : kSources) {
     if (text == name) {
-      source = value;
+      options.source = value;
       return true;
     }
   }
-  return false;
+  options.source = Source::Defined;
+  return Sources().Find(text) != nullptr;
 }
 
 bool ParseEncoding(std::string_view text, OutputEncoding& encoding) {
@@ -82,18 +90,19 @@ ParsedOptions Refuse(ParsedOptions parsed, std::string why) {
 ParsedOptions ParseOptions(std::span<const std::string> args) {
   ParsedOptions parsed;
   Options& options = parsed.options;
-  std::optional<std::string> source, encoding, format, site, exportAll, exportEach;
+  std::optional<std::string> source, encoding, format, site, exportAll, exportEach, printSource;
   struct Named {
     std::string_view name;
     std::optional<std::string>* value;
   };
-  const std::array<Named, 6> valueOptions{{
+  const std::array<Named, 7> valueOptions{{
       {"--source", &source},
       {"--site", &site},
       {"--encoding", &encoding},
       {"--format", &format},
       {"--export-all", &exportAll},
       {"--export-each", &exportEach},
+      {"--print-source", &printSource},
   }};
 
   bool optionsEnded = false;
@@ -117,6 +126,10 @@ ParsedOptions ParseOptions(std::span<const std::string> args) {
       options.version = true;
       continue;
     }
+    if (arg == "--list-sources") {
+      options.listSources = true;
+      continue;
+    }
     const size_t equals = arg.find('=');
     const std::string_view name = std::string_view(arg).substr(0, equals);
     const Named* named = nullptr;
@@ -133,7 +146,7 @@ ParsedOptions ParseOptions(std::span<const std::string> args) {
     }
   }
 
-  if (source && !ParseSource(*source, options.source)) {
+  if (source && !ParseSource(*source, options)) {
     return Refuse(std::move(parsed), "unknown source " + *source);
   }
   if (encoding && !ParseEncoding(*encoding, options.encoding)) {
@@ -148,6 +161,7 @@ ParsedOptions ParseOptions(std::span<const std::string> args) {
     return Refuse(std::move(parsed), "--export-each needs a folder");
   }
   if (site) options.site = *site;
+  options.printSource = printSource;
   options.exportAllDir = exportAll;
   options.exportEachDir = exportEach;
   return parsed;

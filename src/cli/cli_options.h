@@ -7,12 +7,15 @@
 
 namespace brisca::cli {
 
-enum class Source { Web, Share, TorrentA, TorrentB };
+// The four built-in sources, or another loaded definition (named by Options::sourceId).
+enum class Source { Web, Share, TorrentA, TorrentB, Defined };
 enum class OutputEncoding { Utf8, Gbk };
 enum class RowFormat { Tsv, Json };
 
 struct Options {
   Source source = Source::Web;
+  // The id of the source --source names ("web" by default).
+  std::string sourceId = "web";
   // --site as typed (in the output encoding); empty means the default site.
   std::string site;
   OutputEncoding encoding = OutputEncoding::Utf8;
@@ -23,6 +26,9 @@ struct Options {
   std::optional<std::string> keyword;
   bool help = false;
   bool version = false;
+  bool listSources = false;
+  // --print-source ID: the id as typed.
+  std::optional<std::string> printSource;
 };
 
 struct ParsedOptions {
@@ -33,7 +39,8 @@ struct ParsedOptions {
 };
 
 // `args` are the arguments after the program name. Accepts "--name value" and "--name=value";
-// "--" ends the options. A repeated option keeps its last value.
+// "--" ends the options. A repeated option keeps its last value. --source accepts the ids of
+// the process-wide source registry.
 ParsedOptions ParseOptions(std::span<const std::string> args);
 
 // The usage text (UTF-8), ending with a line end.

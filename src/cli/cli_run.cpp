@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "cli/cli_export.h"
+#include "cli/cli_sources.h"
 #include "cli/output_text.h"
 #include "cli/row_printer.h"
 #include "cli/terminal_surface.h"
@@ -57,6 +58,11 @@ int RefuseCommandLine(const ConsoleStreams& streams, OutputEncoding encoding,
 
 }  // namespace
 
+SourceRoutine RoutineFor(const Options& options) {
+  if (options.source != Source::Defined) return RoutineFor(options.source);
+  return [id = options.sourceId](SearchSurface& surface) { RunSourceById(surface, id); };
+}
+
 SourceRoutine RoutineFor(Source source) {
   switch (source) {
     case Source::Web:
@@ -67,6 +73,8 @@ SourceRoutine RoutineFor(Source source) {
       return TorrentProviderA;
     case Source::TorrentB:
       return TorrentProviderB;
+    case Source::Defined:
+      break;
   }
   return WebSearchProvider;
 }
@@ -81,6 +89,8 @@ int RunBriscaCli(std::span<const std::string> args, const ConsoleStreams& stream
   const ParsedOptions parsed = ParseOptions(args);
   const Options& options = parsed.options;
   const OutputEncoding encoding = options.encoding;
+  // Refused definition files first: one of them may be why an id is unknown.
+  if (!options.help && !options.version) ReportRejectedDefinitions(streams, encoding);
   if (!parsed.ok()) return RefuseCommandLine(streams, encoding, parsed.error);
   if (options.help) {
     streams.out << LiteralToOutput(UsageText(), encoding);
@@ -92,6 +102,8 @@ int RunBriscaCli(std::span<const std::string> args, const ConsoleStreams& stream
     streams.out.flush();
     return kExitFound;
   }
+  if (options.listSources) return ListSources(streams, encoding);
+  if (options.printSource) return PrintSource(streams, *options.printSource, encoding);
 
   const std::string keyword = InputToGbk(options.keyword.value_or(""), encoding);
   // The search box's hint counts as no keyword, as in the window.
@@ -112,7 +124,7 @@ int RunBriscaCli(std::span<const std::string> args, const ConsoleStreams& stream
   std::vector<ResultRow> rows;
   {
     RowPrinter printer(surface.Results(), console, encoding, options.format);
-    (routine ? routine : RoutineFor(options.source))(surface);
+    (routine ? routine : RoutineFor(options))(surface);
     printer.Finish();
     rows = surface.Results().Snapshot();
   }

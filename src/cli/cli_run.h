@@ -6,9 +6,9 @@
 #include <span>
 #include <string>
 
-#include "search/search_surface.h"
 #include "cli/cli_options.h"
 #include "cli/console.h"
+#include "search/search_surface.h"
 
 namespace brisca::cli {
 
@@ -19,8 +19,9 @@ constexpr int kExitExportFailed = 3;
 
 using SourceRoutine = std::function<void(SearchSurface&)>;
 
-// The source routine behind --source.
+// The source routine behind --source: one of the four, or the loaded definition it names.
 SourceRoutine RoutineFor(Source source);
+SourceRoutine RoutineFor(const Options& options);
 
 // Runs the command line `args` (without the program name) and returns the exit status.
 // `stopFlag` is the stop request the run tests (set to 1 to stop it).

@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QTimer>
 
+#include "gui/about_sources.h"
 #include "gui/gui_inbox.h"
 #include "gui/gui_search_surface.h"
 #include "gui/idle_tray.h"
@@ -215,6 +216,7 @@ void MainWindow::BuildTabControl() {
   透明标签1->setAutoFillBackground(false);
   透明标签1->setAttribute(Qt::WA_TranslucentBackground);
   选择夹1->PlaceOnPage(aboutPage, 透明标签1, {16, 48, 648, 344});
+  AddSourcesList(选择夹1, aboutPage);
   选择夹1->setCurrentIndex(0);
 
   // The check box sits in the tab bar's row, to the right of the tabs, above the control.

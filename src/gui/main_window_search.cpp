@@ -20,6 +20,7 @@
 #include "search/search_state.h"
 #include "platform/platform.h"
 #include "providers/search_texts.h"
+#include "providers/source_registry.h"
 #include "text/gbk.h"
 
 namespace brisca::gui {
@@ -27,15 +28,21 @@ namespace brisca::gui {
 namespace {
 struct SourceRow {
   QCheckBox* MainWindow::*box;
-  const char* notice;
+  const char* sourceId;  // whose definition's notice the box shows before its search
 };
 // In the order Search tests the boxes.
 constexpr std::array<SourceRow, 4> kSourceRows{{
-    {&MainWindow::选择框5, texts::kNoticeWebSearch},
-    {&MainWindow::选择框4, texts::kNoticeShareSearch},
-    {&MainWindow::选择框1, texts::kNoticeTorrentA},
-    {&MainWindow::选择框3, texts::kNoticeTorrentB},
+    {&MainWindow::选择框5, "web"},
+    {&MainWindow::选择框4, "share"},
+    {&MainWindow::选择框1, "bt1"},
+    {&MainWindow::选择框3, "bt2"},
 }};
+
+// The notice of a source's definition (a built-in one, or the user's file of that id).
+std::string NoticeOf(const char* sourceId) {
+  const SourceDefinition* definition = Sources().Find(sourceId);
+  return definition != nullptr ? definition->notice : std::string();
+}
 
 const std::string& BoxCaption() {
   static const std::string caption = Gbk(texts::kBoxCaption);
@@ -60,7 +67,7 @@ void MainWindow::SearchClicked() {
   按钮3->setEnabled(true);
   for (size_t i = 0; i < kSourceRows.size(); ++i) {
     if (!(this->*kSourceRows[i].box)->isChecked()) continue;
-    ShowMessageBox(this, Gbk(kSourceRows[i].notice), BoxCaption(), BoxIcon::Information);
+    ShowMessageBox(this, NoticeOf(kSourceRows[i].sourceId), BoxCaption(), BoxIcon::Information);
     StartSource(static_cast<SourceOrder>(i));
   }
 }

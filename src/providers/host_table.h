@@ -1,25 +1,9 @@
 #pragma once
-// Every host the program talks to, one constant each, and the table of cloud-drive sites
-// behind the radio boxes. Each source host can be pointed elsewhere with an environment
-// variable holding "host[:port]", read each time an address is built.
+// The table of cloud-drive sites behind the radio boxes: their place in the window (fixed
+// here) and their hosts (data: the sites definition, which a user file may correct).
 #include <array>
-#include <string>
-#include <string_view>
 
 namespace brisca {
-
-enum class SourceHost {
-  WebSearch,    // BRISCA_WEB_SEARCH_HOST, default cn.bing.com
-  ShareSearch,  // BRISCA_SHARE_SEARCH_HOST
-  CloudDisk,    // BRISCA_CLOUD_DISK_HOST, default pan.baidu.com
-  TorrentA,     // BRISCA_TORRENT_A_HOST
-  TorrentB,     // BRISCA_TORRENT_B_HOST
-};
-
-// The host (and port, when overridden with one) to use for `which`, as GBK/ASCII text.
-std::string HostFor(SourceHost which);
-std::string_view DefaultHostFor(SourceHost which);
-const char* HostEnvironmentVariable(SourceHost which);
 
 // One radio box of the site row: its form name, caption (UTF-8), host and place.
 struct SiteEntry {
@@ -32,7 +16,8 @@ struct SiteEntry {
   const char* badgeName;  // "图片框1" ... for the five red captions, nullptr otherwise
 };
 
-// In the order of the layout: first row left to right, then the second row.
+// In the order of the layout: first row left to right, then the second row. The hosts are
+// those of the process-wide registry (source_registry.h).
 const std::array<SiteEntry, 16>& SiteTable();
 
 }  // namespace brisca

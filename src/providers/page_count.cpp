@@ -19,9 +19,9 @@ int CountValue(std::string_view countText) {
   return value;
 }
 
-int PageCountFor(int count) {
-  if (count <= 0) return 0;
-  return count / 10 + (count % 10 != 0 ? 1 : 0);
+int PageCountFor(int count, int pageSize) {
+  if (count <= 0 || pageSize <= 0) return 0;
+  return count / pageSize + (count % pageSize != 0 ? 1 : 0);
 }
 
 }  // namespace brisca

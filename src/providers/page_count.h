@@ -9,7 +9,8 @@ namespace brisca {
 // site's absurd count cannot overflow the page arithmetic.
 int CountValue(std::string_view countText);
 
-// Ten hits a page: the ceiling of count / 10; 0 for a count of 0 or less.
-int PageCountFor(int count);
+// `pageSize` hits a page (ten unless a source says otherwise): the ceiling of
+// count / pageSize; 0 for a count of 0 or less.
+int PageCountFor(int count, int pageSize = 10);
 
 }  // namespace brisca

@@ -113,7 +113,7 @@ void RunSearch(SearchSurface& surface, const SourceDescription& source) {
   const int count = CountValue(countText);
   surface.SetProgressMaximum(count);
   if (countText.empty()) countText.push_back('0');
-  const int pageCount = PageCountFor(count);
+  const int pageCount = PageCountFor(count, source.pageSize);
   SetCaption(surface, source.pagesCaption);
 
   bool stopped = false;

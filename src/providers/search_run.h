@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "search/search_surface.h"
 #include "http/web_fetch.h"
 #include "regex/regex_matcher.h"
+#include "search/search_surface.h"
 
 namespace brisca {
 
@@ -56,6 +56,8 @@ struct SourceDescription {
   bool positionBeforeStatus = false;
   // The stop request is tested after every row as well as after every result page.
   bool stopTestPerRow = false;
+  // Hits a result page holds: the count divided by it, rounded up, is the number of pages.
+  int pageSize = 10;
 
   // The count page, with the keyword (and site) read from the surface now.
   std::function<std::string(SearchSurface&)> fetchCountPage;

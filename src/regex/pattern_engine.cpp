@@ -21,6 +21,13 @@ constexpr uint32_t kDialectOptions = PCRE2_UTF | PCRE2_ALT_BSUX | PCRE2_MATCH_UN
 constexpr PCRE2_SIZE kJitStackStart = 32 * 1024;
 constexpr PCRE2_SIZE kJitStackMax = 1024 * 1024;
 
+// Limits on the work of one match attempt, so that a catastrophic pattern (a user's source
+// definition may hold one) ends that subject's matching with an error instead of running for
+// hours. These are the usual library defaults, set here so that no build of the library can
+// lift them.
+constexpr uint32_t kMatchLimit = 10'000'000;
+constexpr uint32_t kDepthLimit = 10'000'000;
+
 bool JitAvailable() {
   uint32_t jit = 0;
   return pcre2_config(PCRE2_CONFIG_JIT, &jit) >= 0 && jit != 0;
@@ -42,6 +49,10 @@ bool PatternEngine::EnsureContexts() {
   }
   if (!matchContext_) {
     matchContext_.reset(pcre2_match_context_create(nullptr));
+    if (matchContext_) {
+      pcre2_set_match_limit(matchContext_.get(), kMatchLimit);
+      pcre2_set_depth_limit(matchContext_.get(), kDepthLimit);
+    }
     if (matchContext_ && JitAvailable()) {
       jitStack_.reset(pcre2_jit_stack_create(kJitStackStart, kJitStackMax, nullptr));
       if (jitStack_) pcre2_jit_stack_assign(matchContext_.get(), nullptr, jitStack_.get());

@@ -2,10 +2,7 @@
 
 #include <cstdlib>
 
-#include "providers/share_search_source.h"
-#include "providers/torrent_a_source.h"
-#include "providers/torrent_b_source.h"
-#include "providers/web_search_source.h"
+#include "providers/builtin_sources.h"
 #include "support/share_search_emulator.h"
 #include "support/torrent_a_emulator.h"
 #include "support/torrent_b_emulator.h"

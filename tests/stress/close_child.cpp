@@ -17,7 +17,7 @@
 #include "gui/message_box.h"
 #include "gui/program_entry.h"
 #include "search/search_state.h"
-#include "providers/torrent_b_source.h"
+#include "providers/builtin_sources.h"
 #include "stress/stress_sources.h"
 
 namespace brisca::stress {

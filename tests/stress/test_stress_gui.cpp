@@ -44,7 +44,7 @@
 #include "export/export_file_name.h"
 #include "export/export_layouts.h"
 #include "providers/search_texts.h"
-#include "providers/torrent_b_source.h"
+#include "providers/builtin_sources.h"
 #include "stress/close_child.h"
 #include "stress/stress_checks.h"
 #include "stress/stress_sources.h"

@@ -9,7 +9,12 @@ void EmulatedSite::SetCountText(std::string countText) {
 
 void EmulatedSite::OmitMarker(std::string marker) {
   std::lock_guard lock(mutex_);
-  omitted_.push_back(std::move(marker));
+  omitted_.emplace_back(std::move(marker), std::string());
+}
+
+void EmulatedSite::ReplaceMarker(std::string marker, std::string replacement) {
+  std::lock_guard lock(mutex_);
+  omitted_.emplace_back(std::move(marker), std::move(replacement));
 }
 
 void EmulatedSite::ClearOmissions() {
@@ -23,15 +28,16 @@ std::string EmulatedSite::CountText() const {
 }
 
 std::string EmulatedSite::WithOmissions(std::string page) const {
-  std::vector<std::string> omitted;
+  std::vector<std::pair<std::string, std::string>> omitted;
   {
     std::lock_guard lock(mutex_);
     omitted = omitted_;
   }
-  for (const std::string& marker : omitted) {
+  for (const auto& [marker, replacement] : omitted) {
     if (marker.empty()) continue;
-    for (std::size_t at = page.find(marker); at != std::string::npos; at = page.find(marker, at)) {
-      page.erase(at, marker.size());
+    for (std::size_t at = page.find(marker); at != std::string::npos;
+         at = page.find(marker, at + replacement.size())) {
+      page.replace(at, marker.size(), replacement);
     }
   }
   return page;

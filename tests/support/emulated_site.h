@@ -4,6 +4,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace brisca::testkit {
@@ -15,6 +16,9 @@ class EmulatedSite {
   // From now on every occurrence of `marker` (UTF-8) is deleted from every page this site
   // serves, e.g. OmitMarker("仅中文") or OmitMarker("SHARE_UK = \"").
   void OmitMarker(std::string marker);
+  // From now on every occurrence of `marker` (UTF-8) is written as `replacement`: the site
+  // reworded a marker, e.g. ReplaceMarker("精确搜索", "精确查找").
+  void ReplaceMarker(std::string marker, std::string replacement);
   void ClearOmissions();
 
  protected:
@@ -26,7 +30,8 @@ class EmulatedSite {
 
  private:
   std::string countText_ = "0";
-  std::vector<std::string> omitted_;
+  // Each marker with what it becomes: empty for a marker left out.
+  std::vector<std::pair<std::string, std::string>> omitted_;
 };
 
 // Percent escapes of `text` decoded byte for byte; anything else kept. For the emulators'

@@ -1,0 +1,22 @@
+# Writes OUTPUT: a .cpp that holds the text of every file in FILES (the built-in source
+# definitions) as byte arrays, behind BuiltinDefinitionFiles() (providers/builtin_definitions.h).
+# Run as a script: cmake -DOUTPUT=... -DFILES="a.toml;b.toml" -P BriscaEmbedSources.cmake
+set(body "// Generated from sources/*.toml by cmake/BriscaEmbedSources.cmake: do not edit.\n")
+string(APPEND body "#include \"providers/builtin_definitions.h\"\n\nnamespace brisca {\nnamespace {\n")
+set(entries "")
+set(index 0)
+foreach(file IN LISTS FILES)
+  file(READ "${file}" hex HEX)
+  string(LENGTH "${hex}" length)
+  math(EXPR size "${length} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(REGEX REPLACE "(0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,)" "\\1\n" bytes "${bytes}")
+  get_filename_component(name "${file}" NAME)
+  string(APPEND body "const unsigned char kFile${index}[] = {\n${bytes}0};\n")
+  string(APPEND entries "      {\"${name}\", std::string_view(reinterpret_cast<const char*>(kFile${index}), ${size})},\n")
+  math(EXPR index "${index} + 1")
+endforeach()
+string(APPEND body "}  // namespace\n\nstd::span<const BuiltinFile> BuiltinDefinitionFiles() {\n")
+string(APPEND body "  static const BuiltinFile files[] = {\n${entries}  };\n  return files;\n}\n\n}  // namespace brisca\n")
+file(WRITE "${OUTPUT}.tmp" "${body}")
+file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)

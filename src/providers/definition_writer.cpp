@@ -1,0 +1,187 @@
+#include "providers/definition_writer.h"
+
+#include <cstdio>
+
+#include "text/gbk.h"
+
+namespace brisca {
+
+namespace {
+
+bool NeedsBasic(const std::string& text) {
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F || c == '\'') return true;
+  }
+  return false;
+}
+
+std::string Basic(const std::string& text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+          char escape[8];
+          std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned char>(c));
+          out += escape;
+        } else {
+          out.push_back(c);
+        }
+    }
+  }
+  return out + "\"";
+}
+
+// A GBK text of the definition as a TOML string.
+std::string Quoted(const std::string& gbk) {
+  return TomlString(Utf8(gbk));
+}
+
+std::string TextArray(const std::vector<std::string>& texts) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < texts.size(); ++i) out += (i == 0 ? "" : ", ") + Quoted(texts[i]);
+  return out + "]";
+}
+
+std::string StepText(const TextStep& step) {
+  switch (step.kind) {
+    case TextStep::Kind::Delete:
+      return "{ delete = " + Quoted(step.text) + " }";
+    case TextStep::Kind::Replace:
+      return "{ replace = " + Quoted(step.text) + ", with = " + Quoted(step.with) + " }";
+    case TextStep::Kind::Between:
+      return "{ between = [" + Quoted(step.text) + ", " + Quoted(step.with) + "] }";
+    case TextStep::Kind::AfterLast:
+      return "{ after_last = " + Quoted(step.text) + " }";
+    case TextStep::Kind::PercentDecodeBytes:
+      return "{ percent_decode = \"bytes\" }";
+    case TextStep::Kind::PercentDecodeUtf8:
+      return "{ percent_decode = \"utf-8\" }";
+    case TextStep::Kind::StopIfEmpty:
+      return "{ stop_if_empty = true }";
+  }
+  return {};
+}
+
+void AppendSteps(std::string& out, const std::vector<TextStep>& steps) {
+  if (steps.empty()) return;
+  out += "steps = [\n";
+  for (const TextStep& step : steps) out += "  " + StepText(step) + ",\n";
+  out += "]\n";
+}
+
+void AppendLine(std::string& out, const char* key, const std::string& value) {
+  out += std::string(key) + " = " + value + "\n";
+}
+
+std::string EncodingName(PageEncoding encoding) {
+  return encoding == PageEncoding::Gbk ? "\"gbk\"" : "\"utf-8\"";
+}
+
+std::string CaptureText(const PageCapture& capture) {
+  std::string out = "{ name = " + TomlString(capture.name);
+  if (capture.pattern.empty()) {
+    out += ", between = [" + Quoted(capture.left) + ", " + Quoted(capture.right) + "]";
+  } else {
+    out += ", pattern = " + Quoted(capture.pattern);
+  }
+  if (capture.required) out += ", required = true";
+  return out + " }";
+}
+
+void AppendAddress(std::string& out, const SourceDefinition& definition) {
+  const bool plain = definition.linkSteps.empty() && definition.follow.empty() &&
+                     definition.result == "{link}" && definition.missing.empty();
+  if (plain) return;
+  out += "\n[address]\n";
+  AppendSteps(out, definition.linkSteps);
+  if (!definition.follow.empty()) {
+    out += "follow = [\n";
+    for (const FollowStep& step : definition.follow) {
+      out += "  { url = " + Quoted(step.url) + ", page = " + EncodingName(step.page);
+      if (step.sendReferer) out += ", send_referer = true";
+      out += ", captures = [\n";
+      for (const PageCapture& capture : step.captures) out += "    " + CaptureText(capture) + ",\n";
+      out += "  ] },\n";
+    }
+    out += "]\n";
+  }
+  AppendLine(out, "result", Quoted(definition.result));
+  if (!definition.missing.empty()) AppendLine(out, "missing", Quoted(definition.missing));
+}
+
+}  // namespace
+
+std::string TomlString(const std::string& text) {
+  const bool wantsLiteral = text.find_first_of("\"\\") != std::string::npos;
+  if (wantsLiteral && !NeedsBasic(text)) return "'" + text + "'";
+  return Basic(text);
+}
+
+std::string SourceDefinitionToml(const SourceDefinition& d) {
+  std::string out;
+  AppendLine(out, "schema", std::to_string(d.schema));
+  AppendLine(out, "id", TomlString(d.id));
+  AppendLine(out, "name", Quoted(d.name));
+  AppendLine(out, "revision", std::to_string(d.revision));
+  if (!d.notice.empty()) AppendLine(out, "notice", Quoted(d.notice));
+  AppendLine(out, "host", TomlString(d.host));
+  if (!d.hostVariable.empty()) AppendLine(out, "host_variable", TomlString(d.hostVariable));
+  AppendLine(out, "encoding", EncodingName(d.encoding));
+  AppendLine(out, "pacing", d.pacing == Pacing::Page ? "\"page\"" : "\"row\"");
+  if (!d.noResults.empty()) AppendLine(out, "no_results", TextArray(d.noResults));
+  if (!d.blocked.empty()) AppendLine(out, "blocked", TextArray(d.blocked));
+  if (!d.probe.empty()) AppendLine(out, "probe", Quoted(d.probe));
+  AppendLine(out, "max_parallel", std::to_string(d.maxParallel));
+  for (const NamedHost& host : d.hosts) {
+    out += "\n[hosts." + host.name + "]\n";
+    AppendLine(out, "host", TomlString(host.host));
+    if (!host.variable.empty()) AppendLine(out, "variable", TomlString(host.variable));
+  }
+  out += "\n[count]\n";
+  AppendLine(out, "address", Quoted(d.countAddress));
+  AppendSteps(out, d.countSteps);
+  out += "\n[results]\n";
+  AppendLine(out, "address", Quoted(d.pageAddress));
+  AppendLine(out, "page_size", std::to_string(d.pageSize));
+  AppendLine(out, "first_page", std::to_string(d.firstPage));
+  AppendSteps(out, d.pageSteps);
+  AppendLine(out, "title_pattern", Quoted(d.titlePattern));
+  AppendLine(out, "link_pattern", Quoted(d.linkPattern));
+  if (!d.titleSteps.empty()) {
+    out += "\n[title]\n";
+    AppendSteps(out, d.titleSteps);
+  }
+  AppendAddress(out, d);
+  return out;
+}
+
+std::string SitesToml(const std::vector<SiteDefinition>& sites, int revision) {
+  std::string out = "schema = 1\nrevision = " + std::to_string(revision) + "\n";
+  for (const SiteDefinition& site : sites) {
+    out += "\n[[site]]\n";
+    AppendLine(out, "caption", Quoted(site.caption));
+    AppendLine(out, "host", TomlString(site.host));
+    if (!site.dead.empty()) AppendLine(out, "dead", TextArray(site.dead));
+    if (!site.alive.empty()) AppendLine(out, "alive", TextArray(site.alive));
+  }
+  return out;
+}
+
+}  // namespace brisca

@@ -1,0 +1,192 @@
+#include "providers/source_interpreter.h"
+
+#include <map>
+#include <memory>
+
+#include "providers/percent_decoding.h"
+#include "providers/source_registry.h"
+#include "providers/text_cleaners.h"
+#include "text/encodings.h"
+#include "text/text_search.h"
+
+namespace brisca {
+
+namespace {
+
+using Values = std::map<std::string, std::string, std::less<>>;
+
+// `text` with every "{name}" replaced by its value; a name without one stays as written
+// (the loader lets no such template through).
+std::string Fill(std::string_view text, const Values& values) {
+  std::string out;
+  out.reserve(text.size() + 64);
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t open = text.find('{', at);
+    const std::size_t close = open == std::string_view::npos ? open : text.find('}', open);
+    if (close == std::string_view::npos) break;
+    const auto value = values.find(text.substr(open + 1, close - open - 1));
+    out.append(text.substr(at, open - at));
+    if (value != values.end()) {
+      out += value->second;
+    } else {
+      out.append(text.substr(open, close - open + 1));
+    }
+    at = close + 1;
+  }
+  out.append(text.substr(std::min(at, text.size())));
+  return out;
+}
+
+Values HostValues(const SourceDefinition& definition) {
+  Values values{{"host", EffectiveHost(definition)}};
+  for (const NamedHost& host : definition.hosts) values[host.name] = EffectiveHost(host);
+  return values;
+}
+
+// The address of request `page`: the count request is page 1 of the numbering too.
+std::string RequestAddress(const SourceDefinition& d, std::string_view text,
+                           std::string_view keyword, std::string_view site, int page) {
+  Values values = HostValues(d);
+  values["keyword"] = d.encoding == PageEncoding::Gbk ? UrlEncodeGbk(keyword) : UrlEncode(keyword);
+  values["site"] = std::string(site);
+  values["page"] = std::to_string(static_cast<long long>(d.firstPage) + page - 1);
+  values["first"] = std::to_string((static_cast<long long>(page) - 1) * d.pageSize + 1);
+  return Fill(text, values);
+}
+
+FetchOptions OptionsFor(PageEncoding encoding) {
+  FetchOptions options;
+  if (encoding == PageEncoding::Utf8) options.decodeMode = 1;
+  return options;
+}
+
+std::string FetchRequest(const PageFetcher& fetch, std::string url, PageEncoding encoding) {
+  return fetch(url, OptionsFor(encoding));
+}
+
+std::string Capture(const PageCapture& capture, std::string_view page) {
+  if (capture.pattern.empty()) return TextBetween(page, capture.left, capture.right);
+  RegexMatcher matcher;
+  matcher.Execute(capture.pattern, page, false, true, false);
+  return matcher.SubMatch(1, 1);
+}
+
+// The site choice, read only by a source whose address names it.
+std::string SiteFor(std::string_view address, SearchSurface& surface) {
+  return address.find("{site}") != std::string_view::npos ? surface.SelectedSite() : std::string();
+}
+
+}  // namespace
+
+std::optional<std::string> ApplySteps(std::string_view text, const std::vector<TextStep>& steps) {
+  std::string value(text);
+  for (const TextStep& step : steps) {
+    switch (step.kind) {
+      case TextStep::Kind::Delete:
+        value = ReplaceText(value, step.text, "");
+        break;
+      case TextStep::Kind::Replace:
+        value = ReplaceText(value, step.text, step.with);
+        break;
+      case TextStep::Kind::Between:
+        value = TextBetween(value, step.text, step.with);
+        break;
+      case TextStep::Kind::AfterLast:
+        value = TextRightOfLast(value, step.text);
+        break;
+      case TextStep::Kind::PercentDecodeBytes:
+        value = PercentDecode(value);
+        break;
+      case TextStep::Kind::PercentDecodeUtf8:
+        value = UrlDecode(value);
+        break;
+      case TextStep::Kind::StopIfEmpty:
+        if (value.empty()) return std::nullopt;
+        break;
+    }
+  }
+  return value;
+}
+
+std::string CountAddressOf(const SourceDefinition& definition, std::string_view keyword,
+                           std::string_view site) {
+  return RequestAddress(definition, definition.countAddress, keyword, site, 1);
+}
+
+std::string PageAddressOf(const SourceDefinition& definition, std::string_view keyword,
+                          std::string_view site, int page) {
+  return RequestAddress(definition, definition.pageAddress, keyword, site, page);
+}
+
+std::string CountTextOf(const SourceDefinition& definition, std::string_view countPage) {
+  return ApplySteps(countPage, definition.countSteps).value_or(std::string());
+}
+
+std::vector<PageEntry> PageEntriesOf(const SourceDefinition& definition, std::string_view page,
+                                     PageMatchers& matchers) {
+  const std::string region = ApplySteps(page, definition.pageSteps).value_or(std::string());
+  return MatchEntries(matchers, definition.titlePattern, definition.linkPattern, region);
+}
+
+std::optional<std::string> RowTitleOf(const SourceDefinition& definition, const PageEntry& entry) {
+  return ApplySteps(entry.title, definition.titleSteps);
+}
+
+std::string RowAddressOf(const SourceDefinition& definition, const PageEntry& entry,
+                         const PageFetcher& fetch) {
+  Values values = HostValues(definition);
+  values["link"] = ApplySteps(entry.link, definition.linkSteps).value_or(std::string());
+  std::string previous;
+  for (const FollowStep& step : definition.follow) {
+    const std::string url = Fill(step.url, values);
+    FetchOptions options = OptionsFor(step.page);
+    if (step.sendReferer) AddRequestHeader(options, "Referer", previous);
+    std::string requested = url;
+    const std::string page = fetch(requested, options);
+    // The Referer names the address as it was made, not where a redirect led.
+    previous = url;
+    for (const PageCapture& capture : step.captures) {
+      std::string value = Capture(capture, page);
+      if (value.empty() && capture.required) return definition.missing;
+      values[capture.name] = std::move(value);
+    }
+  }
+  return Fill(definition.result, values);
+}
+
+void AddRequestHeader(FetchOptions& options, std::string_view name, std::string_view value) {
+  // Until fetch options carry header fields, a header travels as one line of header text.
+  std::string line(name);
+  line += ": ";
+  for (const char c : value) {
+    if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) line.push_back(c);
+  }
+  options.extraHeaders += line + "\r\n";
+}
+
+SourceDescription DescribeSource(const SourceDefinition& definition, PageFetcher fetch) {
+  auto d = std::make_shared<const SourceDefinition>(definition);
+  SourceDescription source = d->pacing == Pacing::Page ? PagePacedSource() : RowPacedSource();
+  source.pageSize = d->pageSize;
+  // The host, the site and the keyword are read afresh for every address.
+  source.fetchCountPage = [d, fetch](SearchSurface& surface) {
+    return FetchRequest(fetch,
+                        CountAddressOf(*d, surface.Keyword(), SiteFor(d->countAddress, surface)),
+                        d->encoding);
+  };
+  source.countText = [d](std::string_view page) { return CountTextOf(*d, page); };
+  source.fetchResultPage = [d, fetch](SearchSurface& surface, int page) {
+    return FetchRequest(
+        fetch, PageAddressOf(*d, surface.Keyword(), SiteFor(d->pageAddress, surface), page),
+        d->encoding);
+  };
+  source.pageEntries = [d](std::string_view page, PageMatchers& matchers) {
+    return PageEntriesOf(*d, page, matchers);
+  };
+  source.rowTitle = [d](const PageEntry& entry) { return RowTitleOf(*d, entry); };
+  source.rowAddress = [d, fetch](const PageEntry& entry) { return RowAddressOf(*d, entry, fetch); };
+  return source;
+}
+
+}  // namespace brisca

@@ -1,0 +1,43 @@
+#pragma once
+// The one interpreter of source definitions: it turns a definition into the steps of the run
+// skeleton (search_run.h). Each step is also a function of its own, so that tests, fuzzers
+// and benchmarks can feed a page in place of each answer.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "providers/search_run.h"
+#include "providers/source_definition.h"
+
+namespace brisca {
+
+// `text` through `steps` in order; nullopt when a stop_if_empty step met an empty text.
+std::optional<std::string> ApplySteps(std::string_view text, const std::vector<TextStep>& steps);
+
+// The count request's address, and result page `page`'s (1 to the page count), for the
+// keyword (GBK) and site of a search. The host is read afresh (EffectiveHost).
+std::string CountAddressOf(const SourceDefinition& definition, std::string_view keyword,
+                           std::string_view site);
+std::string PageAddressOf(const SourceDefinition& definition, std::string_view keyword,
+                          std::string_view site, int page);
+
+// The hit count as the status texts show it; empty when the page has none.
+std::string CountTextOf(const SourceDefinition& definition, std::string_view countPage);
+// The entries of a result page, in page order.
+std::vector<PageEntry> PageEntriesOf(const SourceDefinition& definition, std::string_view page,
+                                     PageMatchers& matchers);
+// The title column of an entry's row; nullopt leaves the row with its number only.
+std::optional<std::string> RowTitleOf(const SourceDefinition& definition, const PageEntry& entry);
+// The address column of an entry's row, fetching the follow pages with `fetch`.
+std::string RowAddressOf(const SourceDefinition& definition, const PageEntry& entry,
+                         const PageFetcher& fetch);
+
+// Adds the request header `name`: `value` (control characters of the value dropped).
+void AddRequestHeader(FetchOptions& options, std::string_view name, std::string_view value);
+
+// The run skeleton's description of `definition` (copied: the description owns it).
+SourceDescription DescribeSource(const SourceDefinition& definition,
+                                 PageFetcher fetch = NetworkFetcher());
+
+}  // namespace brisca

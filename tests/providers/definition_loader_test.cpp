@@ -1,0 +1,201 @@
+// Reading definition files: the built-ins, what a printed definition reads back as, and the
+// message each kind of bad file is refused with.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "providers/builtin_definitions.h"
+#include "providers/definition_loader.h"
+#include "providers/definition_writer.h"
+#include "providers/source_interpreter.h"
+#include "providers/source_registry.h"
+#include "providers/text_cleaners.h"
+#include "text/gbk.h"
+
+namespace brisca {
+namespace {
+
+// A small valid definition; the cases below change one line of it (lines numbered from 1).
+const std::vector<std::string> kMinimal = {
+    "schema = 1",                                      // 1
+    "id = \"x\"",                                      // 2
+    "name = \"X源\"",                                  // 3
+    "revision = 1",                                    // 4
+    "host = \"example.invalid\"",                      // 5
+    "encoding = \"utf-8\"",                            // 6
+    "pacing = \"page\"",                               // 7
+    "",                                                // 8
+    "[count]",                                         // 9
+    "address = \"http://{host}/c/{keyword}\"",         // 10
+    "steps = [{ between = ['<b>', '</b>'] }]",         // 11
+    "",                                                // 12
+    "[results]",                                       // 13
+    "address = \"http://{host}/p/{keyword}/{page}\"",  // 14
+    "title_pattern = 't=\"(.*?)\"'",                   // 15
+    "link_pattern = 'l=\"(.*?)\"'",                    // 16
+};
+
+std::string Text(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+// kMinimal with line `line` replaced by `replacement` (a line 0 is added at the end).
+std::string Changed(std::size_t line, const std::string& replacement) {
+  std::vector<std::string> lines = kMinimal;
+  if (line == 0) {
+    lines.push_back(replacement);
+  } else {
+    lines[line - 1] = replacement;
+  }
+  return Text(lines);
+}
+
+TEST(DefinitionLoader, EveryBuiltInIsTakenAndNothingIsRefused) {
+  const SourceRegistry registry = SourceRegistry::Load("");
+  EXPECT_TRUE(registry.Rejected().empty())
+      << (registry.Rejected().empty() ? "" : registry.Rejected().front().message);
+  std::vector<std::string> ids;
+  for (const LoadedSource& source : registry.Loaded()) {
+    ids.push_back(source.definition.id);
+    EXPECT_EQ(source.origin, kBuiltInOrigin);
+  }
+  EXPECT_EQ(ids, (std::vector<std::string>{"web", "share", "bt1", "bt2"}));
+  ASSERT_EQ(registry.Sites().size(), 16u);
+  EXPECT_EQ(registry.Sites().front().caption, Gbk("百度网盘"));
+  EXPECT_EQ(registry.Sites().front().dead.size(), 4u);
+  EXPECT_EQ(registry.Find("bt1")->name, Gbk("BT种子1"));
+  EXPECT_EQ(registry.Find("nope"), nullptr);
+}
+
+TEST(DefinitionLoader, APrintedDefinitionReadsBackAsTheSameDefinition) {
+  const SourceRegistry registry = SourceRegistry::Load("");
+  for (const LoadedSource& source : registry.Loaded()) {
+    const std::string printed = SourceDefinitionToml(source.definition);
+    const SourceLoad again = LoadSourceDefinition(printed, source.definition.id + ".toml");
+    ASSERT_TRUE(again.definition) << again.error << "\n" << printed;
+    EXPECT_EQ(SourceDefinitionToml(*again.definition), printed);
+  }
+  const std::string sites = SitesToml(registry.Sites(), registry.SitesRevision());
+  const SitesLoad again = LoadSitesDefinition(sites, "sites.toml");
+  ASSERT_TRUE(again.sites) << again.error;
+  EXPECT_EQ(SitesToml(*again.sites, again.revision), sites);
+}
+
+// The cleaning routines of the program and the steps of the built-in definitions say the same
+// thing twice; they must not drift apart.
+TEST(DefinitionLoader, BuiltInTitleStepsCleanAsTheProgramsCleaners) {
+  const SourceRegistry registry = SourceRegistry::Load("");
+  const SourceDefinition& web = *registry.Find("web");
+  const SourceDefinition& bt2 = *registry.Find("bt2");
+  const std::vector<std::string> titles = {
+      Gbk("<span>x</span>资料_百度云网盘-分享无限制 | a:b/c\\d\"e\"<f"),
+      Gbk("a>百度云...免费高速下载...｜-云 网盘无限制 云 网盘 云 网盘无 …"),
+      Gbk("<em>音乐</em> <span class='highlight'>专辑</span><spanclass='highlight'>一"),
+      Gbk("no tag at all"),
+      Gbk("ends with >"),
+      "",
+  };
+  for (const std::string& title : titles) {
+    const std::string right = TextRightOfLast(title, ">");
+    const std::optional<std::string> expected =
+        right.empty() ? std::nullopt : std::optional<std::string>(CleanWebTitle(right));
+    EXPECT_EQ(RowTitleOf(web, {title, ""}), expected) << Utf8(title);
+    EXPECT_EQ(RowTitleOf(bt2, {title, ""}), StripHighlightTags(title)) << Utf8(title);
+  }
+}
+
+TEST(DefinitionLoader, MarkersKeepQuotesAndBackslashesAsWritten) {
+  EXPECT_EQ(TomlString("a\"b"), "'a\"b'");
+  EXPECT_EQ(TomlString("a\\b"), "'a\\b'");
+  EXPECT_EQ(TomlString("it's \"x\""), "\"it's \\\"x\\\"\"");
+  EXPECT_EQ(TomlString("\r\n\t"), "\"\\r\\n\\t\"");
+  const SourceLoad load = LoadSourceDefinition(Text(kMinimal), "x.toml");
+  ASSERT_TRUE(load.definition) << load.error;
+  EXPECT_EQ(load.definition->titlePattern, "t=\"(.*?)\"");
+  EXPECT_EQ(load.definition->name, Gbk("X源"));
+}
+
+struct BadCase {
+  const char* what;
+  std::size_t line;  // of kMinimal, 0 to add a line at the end
+  std::string replacement;
+  std::string message;
+};
+
+TEST(DefinitionLoader, ABadFileIsRefusedNamingFileLineAndKey) {
+  const std::vector<BadCase> cases = {
+      {"syntax", 3, "name = \"X",
+       "x.toml:3:10: Error while parsing string: unescaped control characters other than TAB "
+       "(U+0009) are explicitly prohibited"},
+      {"a character TOML allows only in strings", 3, "name = \"X\" 号",
+       "x.toml:3:12: a character outside a string or a comment must be ASCII"},
+      {"a character after a backslash", 3, "name = \"X\\é\"",
+       "x.toml:3:11: an escape must be ASCII"},
+      {"typo", 7, "pacnig = \"page\"", "x.toml:7:1: pacnig: unknown key"},
+      {"typo in a table", 11, "step = []", "x.toml:11:1: count.step: unknown key"},
+      {"missing key", 5, "", "x.toml:1:1: host: missing"},
+      {"wrong type", 4, "revision = \"one\"", "x.toml:4:12: revision: must be an integer"},
+      {"wrong choice", 6, "encoding = \"big5\"",
+       "x.toml:6:12: encoding: must be one of \"utf-8\", \"gbk\""},
+      {"schema", 1, "schema = 2", "x.toml:1:10: schema: this program reads schema 1"},
+      {"id and file", 2, "id = \"y\"", "x.toml:2:6: id: the file of id \"y\" is named y.toml"},
+      {"bad pattern", 15, "title_pattern = 't=\"(.*?\"'",
+       "x.toml:15:17: results.title_pattern: the pattern does not compile"},
+      {"unknown placeholder", 10, "address = \"http://{host}/c/{kw}\"",
+       "x.toml:10:11: count.address: unknown placeholder {kw}"},
+      {"scheme", 14, "address = \"file:///etc/{page}\"",
+       "x.toml:14:11: results.address: the address must start with http:// or https://"},
+      {"open brace", 10, "address = \"http://{host}/{\"",
+       "x.toml:10:11: count.address: a \"{\" that opens no placeholder at byte 15"},
+      {"unknown step", 11, "steps = [{ delet = ' ' }]",
+       "x.toml:11:10: count.steps[1]: a step is one of delete, replace, between, after_last, "
+       "percent_decode (stop_if_empty only among title steps)"},
+      {"two markers", 11, "steps = [{ between = ['<b>'] }]",
+       "x.toml:11:22: count.steps[1].between: must hold two markers"},
+      {"replace without with", 11, "steps = [{ replace = 'a' }]",
+       "x.toml:11:10: count.steps[1].with: missing"},
+      {"parallel", 8, "max_parallel = 17", "x.toml:8:16: max_parallel: must be from 1 to 16"},
+      {"markers", 8, "blocked = ['验证', 2]", "x.toml:8:18: blocked: must be an array of strings"},
+      {"host", 5, "host = \"a/b\"",
+       "x.toml:5:8: host: a host is letters, digits, \".\", \"-\" and an optional \":port\""},
+      {"follow capture", 0,
+       "[address]\nfollow = [{ url = 'http://{host}{link}', captures = [{ name = 'h' }] }]",
+       "x.toml:18:54: address.follow[1].captures[1]: a capture has either between or pattern"},
+      {"capture used before it is taken", 0, "[address]\nfollow = [{ url = 'http://{host}/{h}' }]",
+       "x.toml:18:19: address.follow[1].url: unknown placeholder {h}"},
+      {"result", 0, "[address]\nresult = '{link}{hash}'",
+       "x.toml:18:10: address.result: unknown placeholder {hash}"},
+      {"referer of the first page", 0,
+       "[address]\nfollow = [{ url = 'http://{host}{link}', send_referer = true }]",
+       "x.toml:18:57: address.follow[1].send_referer: the first page has no page before it"},
+  };
+  for (const BadCase& c : cases) {
+    const SourceLoad load = LoadSourceDefinition(Changed(c.line, c.replacement), "x.toml");
+    EXPECT_FALSE(load.definition) << c.what;
+    EXPECT_EQ(load.error, c.message) << c.what;
+  }
+}
+
+TEST(DefinitionLoader, ASitesFileCorrectsOnlyKnownSitesOnce) {
+  const std::vector<std::string> known{Gbk("百度网盘"), Gbk("Good网盘")};
+  const SitesLoad good = LoadSitesDefinition(
+      "schema = 1\nrevision = 2\n[[site]]\ncaption = \"Good网盘\"\nhost = \"good.example\"\n",
+      "sites.toml", known);
+  ASSERT_TRUE(good.sites) << good.error;
+  EXPECT_EQ(good.sites->front().host, "good.example");
+
+  const SitesLoad unknown = LoadSitesDefinition(
+      "schema = 1\nrevision = 2\n[[site]]\ncaption = \"新网盘\"\nhost = \"new.example\"\n",
+      "sites.toml", known);
+  EXPECT_EQ(unknown.error, "sites.toml:4:11: site[1].caption: no radio box has this caption");
+  const SitesLoad typo = LoadSitesDefinition(
+      "schema = 1\nrevision = 2\n[[site]]\ncaption = \"Good网盘\"\nhots = \"x\"\n", "sites.toml",
+      known);
+  EXPECT_EQ(typo.error, "sites.toml:5:1: site[1].hots: unknown key");
+}
+
+}  // namespace
+}  // namespace brisca
