@@ -35,10 +35,10 @@ SourceDescription TorrentBSource(PageFetcher fetch) {
   return DescriptionOf("bt2", std::move(fetch));
 }
 
-bool RunSourceById(SearchSurface& surface, std::string_view id) {
+bool RunSourceById(SearchSurface& surface, std::string_view id, const RunOptions& options) {
   const SourceDefinition* definition = Sources().Find(id);
   if (definition == nullptr) return false;
-  RunSearch(surface, DescribeSource(*definition));
+  RunSearch(surface, DescribeSource(*definition), options);
   return true;
 }
 

@@ -4,6 +4,7 @@
 // registry's definition of its id (source_registry.h).
 #include <string_view>
 
+#include "providers/run_context.h"
 #include "search/search_surface.h"
 
 namespace brisca {
@@ -14,6 +15,6 @@ void TorrentProviderA(SearchSurface& surface);     // BT种子1, id "bt1"
 void TorrentProviderB(SearchSurface& surface);     // BT种子2, id "bt2"
 
 // Runs the loaded source `id`; false (and nothing done) when no source has that id.
-bool RunSourceById(SearchSurface& surface, std::string_view id);
+bool RunSourceById(SearchSurface& surface, std::string_view id, const RunOptions& options = {});
 
 }  // namespace brisca

@@ -20,16 +20,6 @@ std::vector<PageEntry> MatchEntries(PageMatchers& matchers, std::string_view tit
   return entries;
 }
 
-PageFetcher NetworkFetcher() {
-  return [](std::string& url, const FetchOptions& options) { return WebFetch(url, options); };
-}
-
-std::string FetchUtf8Page(const PageFetcher& fetch, std::string url) {
-  FetchOptions options;
-  options.decodeMode = 1;
-  return fetch(url, options);
-}
-
 namespace {
 
 void SetCaption(SearchSurface& surface, const std::string& caption) {
@@ -44,15 +34,15 @@ void ActOnStop(SearchSurface& surface) {
 }
 
 // Appends one row by the row protocol and fills it.
-void AddRow(SearchSurface& surface, const SourceDescription& source, const std::string& countText,
-            const PageEntry& entry) {
+void AddRow(SearchSurface& surface, const SourceDescription& source, RunContext& run,
+            const std::string& countText, const PageEntry& entry) {
   ResultList& list = surface.Results();
   const int row = list.AppendEmptyRow();
   list.SetCell(row, 0, std::to_string(list.RowCount()));
   SetCaption(surface, source.rowCaption);
   if (std::optional<std::string> title = source.rowTitle(entry)) {
     list.SetCell(row, 1, std::move(*title));
-    list.SetCell(row, 2, source.rowAddress(entry));
+    list.SetCell(row, 2, source.rowAddress(entry, row + 1, run));
   }
   const int rows = list.RowCount();
   if (source.positionBeforeStatus) surface.SetProgressPosition(rows);
@@ -99,17 +89,18 @@ SourceDescription PagePacedSource() {
   return source;
 }
 
-void RunSearch(SearchSurface& surface, const SourceDescription& source) {
+void RunSearch(SearchSurface& surface, const SourceDescription& source, const RunOptions& options) {
   PageMatchers matchers;
+  RunContext run(source.fetch, options, source.maxParallel);
 
   surface.Results().Clear();
   surface.SetProgressPosition(0);
   surface.SetSearchEnabled(false);
   SetCaption(surface, source.startCaption);
 
-  const std::string countPage = source.fetchCountPage(surface);
+  const std::string countPage = source.fetchCountPage(surface, run);
   SetCaption(surface, source.countCaption);
-  std::string countText = source.countText(countPage);
+  std::string countText = source.countText(countPage, run);
   const int count = CountValue(countText);
   surface.SetProgressMaximum(count);
   if (countText.empty()) countText.push_back('0');
@@ -118,14 +109,14 @@ void RunSearch(SearchSurface& surface, const SourceDescription& source) {
 
   bool stopped = false;
   for (int page = 1; page <= pageCount && !stopped; ++page) {
-    const std::string body = source.fetchResultPage(surface, page);
+    const std::string body = source.fetchResultPage(surface, page, run);
     SetCaption(surface, source.pageCaption);
     if (surface.StopRequested()) {
       ActOnStop(surface);
       break;
     }
-    for (const PageEntry& entry : source.pageEntries(body, matchers)) {
-      AddRow(surface, source, countText, entry);
+    for (const PageEntry& entry : source.pageEntries(body, page, matchers, run)) {
+      AddRow(surface, source, run, countText, entry);
       if (source.stopTestPerRow && surface.StopRequested()) {
         ActOnStop(surface);
         stopped = true;

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "http/web_fetch.h"
+#include "providers/run_context.h"
 #include "regex/regex_matcher.h"
 #include "search/search_surface.h"
 
@@ -35,13 +35,6 @@ struct PageMatchers {
 std::vector<PageEntry> MatchEntries(PageMatchers& matchers, std::string_view titlePattern,
                                     std::string_view linkPattern, std::string_view region);
 
-// How a source fetches a page. The network (WebFetch) in the program; tests and fuzzers may
-// put their own pages in its place.
-using PageFetcher = std::function<std::string(std::string& url, const FetchOptions& options)>;
-PageFetcher NetworkFetcher();
-// `url` fetched with `fetch`, its UTF-8 body handed back as GBK.
-std::string FetchUtf8Page(const PageFetcher& fetch, std::string url);
-
 struct SourceDescription {
   // Captions the Search button gets at fixed points of the run; an empty one leaves the
   // caption as it is at that point.
@@ -59,18 +52,27 @@ struct SourceDescription {
   // Hits a result page holds: the count divided by it, rounded up, is the number of pages.
   int pageSize = 10;
 
+  // How the run reaches the site (the network, or a test's pages), and the most requests
+  // in flight per host the source allows.
+  PageFetcher fetch = NetworkFetcher();
+  int maxParallel = RunOptions::kDefaultParallel;
+
+  // Every step gets the run's context: its requests go through it (run.Fetch) and what a
+  // step finds on a page goes into its trace.
   // The count page, with the keyword (and site) read from the surface now.
-  std::function<std::string(SearchSurface&)> fetchCountPage;
+  std::function<std::string(SearchSurface&, RunContext& run)> fetchCountPage;
   // The hit count as the status texts show it; empty when the page has no count.
-  std::function<std::string(std::string_view countPage)> countText;
+  std::function<std::string(std::string_view countPage, RunContext& run)> countText;
   // Result page `page` (1 to the page count).
-  std::function<std::string(SearchSurface&, int page)> fetchResultPage;
-  // The entries of a result page, in page order.
-  std::function<std::vector<PageEntry>(std::string_view page, PageMatchers&)> pageEntries;
+  std::function<std::string(SearchSurface&, int page, RunContext& run)> fetchResultPage;
+  // The entries of result page `page`, in page order.
+  std::function<std::vector<PageEntry>(std::string_view body, int page, PageMatchers&,
+                                       RunContext& run)>
+      pageEntries;
   // The title column of an entry's row; nullopt leaves the row with its number only.
   std::function<std::optional<std::string>(const PageEntry&)> rowTitle;
-  // The address column of an entry's row (some sources fetch further pages for it).
-  std::function<std::string(const PageEntry&)> rowAddress;
+  // The address column of row `row`'s entry (some sources fetch further pages for it).
+  std::function<std::string(const PageEntry&, int row, RunContext& run)> rowAddress;
 };
 
 // The two ways the sources pace the Search button's caption, as starting descriptions:
@@ -81,6 +83,7 @@ SourceDescription RowPacedSource();
 SourceDescription PagePacedSource();
 
 // One search run on the calling thread, to its end.
-void RunSearch(SearchSurface& surface, const SourceDescription& source);
+void RunSearch(SearchSurface& surface, const SourceDescription& source,
+               const RunOptions& options = {});
 
 }  // namespace brisca

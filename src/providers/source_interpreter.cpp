@@ -61,8 +61,9 @@ FetchOptions OptionsFor(PageEncoding encoding) {
   return options;
 }
 
-std::string FetchRequest(const PageFetcher& fetch, std::string url, PageEncoding encoding) {
-  return fetch(url, OptionsFor(encoding));
+std::string FetchRequest(RunContext& run, std::string url, PageEncoding encoding,
+                         std::string_view purpose) {
+  return run.Fetch(url, OptionsFor(encoding), purpose);
 }
 
 std::string Capture(const PageCapture& capture, std::string_view page) {
@@ -134,7 +135,8 @@ std::optional<std::string> RowTitleOf(const SourceDefinition& definition, const 
 }
 
 std::string RowAddressOf(const SourceDefinition& definition, const PageEntry& entry,
-                         const PageFetcher& fetch) {
+                         RunContext& run, int row) {
+  const std::string purpose = "row " + std::to_string(row);
   Values values = HostValues(definition);
   values["link"] = ApplySteps(entry.link, definition.linkSteps).value_or(std::string());
   std::string previous;
@@ -143,7 +145,7 @@ std::string RowAddressOf(const SourceDefinition& definition, const PageEntry& en
     FetchOptions options = OptionsFor(step.page);
     if (step.sendReferer) AddRequestHeader(options, "Referer", previous);
     std::string requested = url;
-    const std::string page = fetch(requested, options);
+    const std::string page = run.Fetch(requested, options, purpose);
     // The Referer names the address as it was made, not where a redirect led.
     previous = url;
     for (const PageCapture& capture : step.captures) {
@@ -169,23 +171,27 @@ SourceDescription DescribeSource(const SourceDefinition& definition, PageFetcher
   auto d = std::make_shared<const SourceDefinition>(definition);
   SourceDescription source = d->pacing == Pacing::Page ? PagePacedSource() : RowPacedSource();
   source.pageSize = d->pageSize;
+  source.fetch = std::move(fetch);
+  source.maxParallel = d->maxParallel;
   // The host, the site and the keyword are read afresh for every address.
-  source.fetchCountPage = [d, fetch](SearchSurface& surface) {
-    return FetchRequest(fetch,
+  source.fetchCountPage = [d](SearchSurface& surface, RunContext& run) {
+    return FetchRequest(run,
                         CountAddressOf(*d, surface.Keyword(), SiteFor(d->countAddress, surface)),
-                        d->encoding);
+                        d->encoding, "count");
   };
-  source.countText = [d](std::string_view page) { return CountTextOf(*d, page); };
-  source.fetchResultPage = [d, fetch](SearchSurface& surface, int page) {
+  source.countText = [d](std::string_view page, RunContext&) { return CountTextOf(*d, page); };
+  source.fetchResultPage = [d](SearchSurface& surface, int page, RunContext& run) {
     return FetchRequest(
-        fetch, PageAddressOf(*d, surface.Keyword(), SiteFor(d->pageAddress, surface), page),
-        d->encoding);
+        run, PageAddressOf(*d, surface.Keyword(), SiteFor(d->pageAddress, surface), page),
+        d->encoding, "page " + std::to_string(page));
   };
-  source.pageEntries = [d](std::string_view page, PageMatchers& matchers) {
-    return PageEntriesOf(*d, page, matchers);
+  source.pageEntries = [d](std::string_view body, int, PageMatchers& matchers, RunContext&) {
+    return PageEntriesOf(*d, body, matchers);
   };
   source.rowTitle = [d](const PageEntry& entry) { return RowTitleOf(*d, entry); };
-  source.rowAddress = [d, fetch](const PageEntry& entry) { return RowAddressOf(*d, entry, fetch); };
+  source.rowAddress = [d](const PageEntry& entry, int row, RunContext& run) {
+    return RowAddressOf(*d, entry, run, row);
+  };
   return source;
 }
 

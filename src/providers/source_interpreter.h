@@ -29,9 +29,9 @@ std::vector<PageEntry> PageEntriesOf(const SourceDefinition& definition, std::st
                                      PageMatchers& matchers);
 // The title column of an entry's row; nullopt leaves the row with its number only.
 std::optional<std::string> RowTitleOf(const SourceDefinition& definition, const PageEntry& entry);
-// The address column of an entry's row, fetching the follow pages with `fetch`.
+// The address column of row `row`'s entry, fetching the follow pages through `run`.
 std::string RowAddressOf(const SourceDefinition& definition, const PageEntry& entry,
-                         const PageFetcher& fetch);
+                         RunContext& run, int row);
 
 // Adds the request header `name`: `value` (control characters of the value dropped).
 void AddRequestHeader(FetchOptions& options, std::string_view name, std::string_view value);

@@ -34,14 +34,14 @@ struct MemorySource {
     source.rowDoneCaption = SearchingCaption(3);
     source.stopTestPerRow = perRow;
     source.positionBeforeStatus = positionFirst;
-    source.fetchCountPage = [](SearchSurface&) { return std::string("count page"); };
-    source.countText = [this](std::string_view) { return countText; };
-    source.fetchResultPage = [this](SearchSurface&, int page) {
+    source.fetchCountPage = [](SearchSurface&, RunContext&) { return std::string("count page"); };
+    source.countText = [this](std::string_view, RunContext&) { return countText; };
+    source.fetchResultPage = [this](SearchSurface&, int page, RunContext&) {
       fetched.push_back(page);
       if (onPageFetched) onPageFetched(page);
       return std::to_string(page);
     };
-    source.pageEntries = [this](std::string_view body, PageMatchers&) {
+    source.pageEntries = [this](std::string_view body, int, PageMatchers&, RunContext&) {
       const std::size_t index = static_cast<std::size_t>(std::stoi(std::string(body))) - 1;
       return index < pages.size() ? pages[index] : std::vector<PageEntry>{};
     };
@@ -49,7 +49,7 @@ struct MemorySource {
       if (entry.title == "-") return std::nullopt;
       return entry.title;
     };
-    source.rowAddress = [](const PageEntry& entry) { return entry.link; };
+    source.rowAddress = [](const PageEntry& entry, int, RunContext&) { return entry.link; };
     return source;
   }
 };

@@ -1,0 +1,55 @@
+#pragma once
+// What the steps of one run share besides their pages: the run's way of making a request
+// (one transport, at most so many requests in flight per host, every request written into the
+// run's trace) and the trace itself. One per run; safe to use from the threads of a run.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "http/web_fetch.h"
+#include "parallel/host_limiter.h"
+#include "search/run_trace.h"
+
+namespace brisca {
+
+// How a source fetches a page. The network (WebFetch) in the program; tests and fuzzers may
+// put their own pages in its place.
+using PageFetcher = std::function<std::string(std::string& url, const FetchOptions& options)>;
+PageFetcher NetworkFetcher();
+
+// How a front end asks for a run.
+struct RunOptions {
+  static constexpr int kDefaultParallel = 4;
+  // Requests in flight per host (1 to 16). 1 makes every request in the order a plain loop
+  // would: the count page, then each result page followed by its rows' requests.
+  int parallel = kDefaultParallel;
+  // Where the run records what happened; when empty the run keeps a trace of its own.
+  RunTrace* trace = nullptr;
+};
+
+class RunContext {
+ public:
+  // `sourceCap` is the source's own lower limit of requests in flight per host.
+  RunContext(PageFetcher transport, const RunOptions& options, int sourceCap);
+  RunContext(const RunContext&) = delete;
+  RunContext& operator=(const RunContext&) = delete;
+
+  // One request of the run: waits for a free slot on the address's host, fetches, and
+  // records the request in the trace under `purpose` ("count", "page 3", "row 12" …).
+  std::string Fetch(std::string& url, const FetchOptions& options, std::string_view purpose);
+  // A GET of `url`, its UTF-8 body handed back as GBK.
+  std::string FetchUtf8(std::string url, std::string_view purpose);
+
+  RunTrace& Trace() { return *trace_; }
+  int Parallel() const { return parallel_; }
+  HostLimiter& Limiter() { return limiter_; }
+
+ private:
+  PageFetcher transport_;
+  const int parallel_;
+  std::unique_ptr<RunTrace> ownTrace_;
+  RunTrace* trace_;
+  HostLimiter limiter_;
+};
+
+}  // namespace brisca
