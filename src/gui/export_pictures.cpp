@@ -125,8 +125,9 @@ void PaintFilePerRowPreview(QPainter& painter, const Palette& palette) {
 
 }  // namespace
 
-QPixmap TemplatePicture(ExportTemplate which, bool highlighted) {
-  QPixmap picture(kTemplatePictureWidth, kTemplatePictureHeight);
+QPixmap TemplatePicture(ExportTemplate which, bool highlighted, qreal devicePixelRatio) {
+  QPixmap picture(QSize(kTemplatePictureWidth, kTemplatePictureHeight) * devicePixelRatio);
+  picture.setDevicePixelRatio(devicePixelRatio);
   picture.fill(Qt::transparent);
   QPainter painter(&picture);
   painter.setRenderHint(QPainter::Antialiasing);
@@ -145,8 +146,8 @@ QPixmap TemplatePicture(ExportTemplate which, bool highlighted) {
 
 TemplatePictureButton::TemplatePictureButton(ExportTemplate which, QWidget* parent)
     : QAbstractButton(parent),
-      normal_(TemplatePicture(which, false)),
-      highlighted_(TemplatePicture(which, true)) {
+      normal_([which](qreal ratio) { return TemplatePicture(which, false, ratio); }),
+      highlighted_([which](qreal ratio) { return TemplatePicture(which, true, ratio); }) {
   setCursor(Qt::PointingHandCursor);
   setFocusPolicy(Qt::NoFocus);
 }
@@ -162,7 +163,8 @@ QSize TemplatePictureButton::sizeHint() const {
 void TemplatePictureButton::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   if (!isEnabled()) painter.setOpacity(0.45);  // greyed while an export runs
-  painter.drawPixmap(0, 0, ShowsHighlightedPicture() ? highlighted_ : normal_);
+  PictureCache& picture = ShowsHighlightedPicture() ? highlighted_ : normal_;
+  painter.drawPixmap(0, 0, picture.For(devicePixelRatioF()));
 }
 
 void TemplatePictureButton::enterEvent(QEnterEvent* event) {

@@ -41,7 +41,7 @@ class WriteLog : public QObject {
  public:
   explicit WriteLog(MainWindow& window) {
     for (QRadioButton* radio : window.单选框) radio->installEventFilter(this);
-    for (QLabel* badge : window.图片框) badge->installEventFilter(this);
+    for (QWidget* badge : window.图片框) badge->installEventFilter(this);
     for (const char* name : kSourceBoxes) {
       auto* box = Find<QCheckBox>(&window, name);
       connect(box, &QCheckBox::toggled, this, [this, box] { entries << box->objectName(); });
@@ -123,7 +123,7 @@ class SourceSelectionTest : public QObject {
     const bool radiosBefore = c.radiosEnabled ? !*c.radiosEnabled : false;
     const bool badgesBefore = c.badgesShown ? !*c.badgesShown : false;
     for (QRadioButton* radio : window_->单选框) radio->setEnabled(radiosBefore);
-    for (QLabel* badge : window_->图片框) badge->setVisible(badgesBefore);
+    for (QWidget* badge : window_->图片框) badge->setVisible(badgesBefore);
     brisca::SetSelectedSite("kept.example");
     const QRadioButton* checkedBefore = window_->单选框[0];
 
@@ -138,7 +138,7 @@ class SourceSelectionTest : public QObject {
     for (QRadioButton* radio : window_->单选框) {
       QCOMPARE(radio->isEnabled(), c.radiosEnabled.value_or(radiosBefore));
     }
-    for (QLabel* badge : window_->图片框) {
+    for (QWidget* badge : window_->图片框) {
       QCOMPARE(!badge->isHidden(), c.badgesShown.value_or(badgesBefore));
     }
     for (const char* name : kSourceBoxes) {
