@@ -50,7 +50,7 @@ BalloonTip::BalloonTip()
   // Moves of the pointer reach no widget without mouse tracking, so the pointer is watched.
   pointerWatch_.setInterval(100);
   connect(&pointerWatch_, &QTimer::timeout, this, [this] {
-    if ((QCursor::pos() - origin_).manhattanLength() > kMoveAwayPixels) Close();
+    if ((QCursor::pos() - pointerAtOpen_).manhattanLength() > kMoveAwayPixels) Close();
   });
 }
 
@@ -77,7 +77,8 @@ void BalloonTip::Open(const QPoint& globalPos, const QString& text) {
   setText(text);
   adjustSize();
   move(TipPosition(globalPos, size()));
-  origin_ = globalPos;
+  // The pointer's own place, which is not the tip's when a key showed it at a row.
+  pointerAtOpen_ = QCursor::pos();
   // Watching the whole application: a key or a click anywhere ends the tip. Installed after
   // the event that showed the tip was dispatched, so that event's own release never reaches it.
   qApp->removeEventFilter(this);
@@ -98,10 +99,11 @@ void BalloonTip::Close() {
 bool BalloonTip::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::KeyPress: {
-      // A modifier alone (the Ctrl of a Ctrl+C that is let go) is not a key meant for the tip.
+      // A modifier alone is not a key meant for the tip, nor is the Menu key, whose press the
+      // X server delivers after the menu request that showed the tip.
       const int key = static_cast<QKeyEvent*>(event)->key();
       if (key != Qt::Key_Control && key != Qt::Key_Shift && key != Qt::Key_Alt &&
-          key != Qt::Key_Meta) {
+          key != Qt::Key_Meta && key != Qt::Key_Menu) {
         Close();
       }
       break;

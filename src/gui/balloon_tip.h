@@ -5,7 +5,7 @@
 // Qt's own tool tip closes on the next button release, key or focus change, so a tip shown by
 // a right click (the menu comes on the press) or by a menu item (the focus comes back from the
 // menu) would vanish before it is read. This one stays kShowMilliseconds, or until a key or a
-// button is pressed or the mouse moves kMoveAwayPixels from where the tip appeared.
+// button is pressed or the mouse moves kMoveAwayPixels from where it was when the tip came.
 #include <QLabel>
 #include <QPoint>
 #include <QTimer>
@@ -34,7 +34,7 @@ class BalloonTip : public QLabel {
   void Open(const QPoint& globalPos, const QString& text);
   void Close();
 
-  QPoint origin_;
+  QPoint pointerAtOpen_;
   QTimer timer_;
   QTimer pointerWatch_;
 };

@@ -52,6 +52,9 @@ QPushButton* MakeButton(QWidget* parent, const char* formName, const char* capti
   return Place(button, formName, rect.x(), rect.y(), rect.width(), rect.height());
 }
 
+// How far the radio boxes' captions (and indicators) are drawn below the middle of the box.
+constexpr int kCaptionDrop = 8;
+
 // "单选框12" -> 12.
 int FormNumber(const char* formName, const char* prefix) {
   return std::stoi(std::string(formName).substr(std::string(prefix).size()));
@@ -160,6 +163,9 @@ void MainWindow::BuildSiteRows() {
       palette.setColor(QPalette::Inactive, QPalette::WindowText, kFeaturedCaptionColour);
       radio->setPalette(palette);
     }
+    // The captions sit a little below the middle of their boxes: the badges hang into the top
+    // of the boxes, and a centred caption would run under a badge's lower edge.
+    radio->setStyleSheet(QStringLiteral("QRadioButton { padding-top: %1px; }").arg(kCaptionDrop));
     group->addButton(radio);
     单选框[static_cast<size_t>(FormNumber(site.radioName, "单选框") - 1)] = radio;
     radioOfSite_[i] = radio;

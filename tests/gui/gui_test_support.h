@@ -5,6 +5,8 @@
 #include <QPoint>
 #include <QTest>
 #include <QWidget>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,25 @@ inline int AppendRow(ResultList& list, const std::string& titleUtf8,
   list.SetCell(row, 2, Gbk(addressUtf8));
   return row;
 }
+
+// A one-shot gate a worker waits at until the test opens it.
+class Gate {
+ public:
+  void Open() {
+    std::lock_guard lock(mutex_);
+    open_ = true;
+    changed_.notify_all();
+  }
+  void Wait() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return open_; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool open_ = false;
+};
 
 // The state shared with the runs, as a fresh process has it.
 inline void ResetSharedState() {
