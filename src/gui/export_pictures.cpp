@@ -149,7 +149,8 @@ TemplatePictureButton::TemplatePictureButton(ExportTemplate which, QWidget* pare
       normal_([which](qreal ratio) { return TemplatePicture(which, false, ratio); }),
       highlighted_([which](qreal ratio) { return TemplatePicture(which, true, ratio); }) {
   setCursor(Qt::PointingHandCursor);
-  setFocusPolicy(Qt::NoFocus);
+  // Reachable by Tab, and Space presses it, so the export works without a mouse.
+  setFocusPolicy(Qt::StrongFocus);
 }
 
 bool TemplatePictureButton::ShowsHighlightedPicture() const {
@@ -165,6 +166,12 @@ void TemplatePictureButton::paintEvent(QPaintEvent*) {
   if (!isEnabled()) painter.setOpacity(0.45);  // greyed while an export runs
   PictureCache& picture = ShowsHighlightedPicture() ? highlighted_ : normal_;
   painter.drawPixmap(0, 0, picture.For(devicePixelRatioF()));
+  if (hasFocus()) {
+    painter.setOpacity(1);
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(3.5, 3.5, -3.5, -3.5), 4, 4);
+  }
 }
 
 void TemplatePictureButton::enterEvent(QEnterEvent* event) {

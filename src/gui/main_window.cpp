@@ -78,6 +78,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
   scroller_->setObjectName(QStringLiteral("scroller"));
   scroller_->setFrameShape(QFrame::NoFrame);
   scroller_->setWidgetResizable(true);
+  scroller_->setFocusPolicy(Qt::NoFocus);  // not a Tab stop of its own
   form_ = new QWidget;
   form_->setObjectName(QStringLiteral("form"));
   form_->setMinimumSize(kClientWidth, kClientHeight);
@@ -110,8 +111,8 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
   }
 
   ConnectHandlers();
-  SetTabOrder();
   scroller_->setWidget(form_);
+  SetTabOrder();  // after the form has joined the window: that rebuilds its focus chain
   form_->installEventFilter(this);  // its resizes lay the growing controls out
 
   const QSize start = PlaceInAvailableArea(this, {kClientWidth, kClientHeight});
@@ -204,6 +205,7 @@ void MainWindow::BuildTabControl() {
   超级列表框1->setSelectionBehavior(QAbstractItemView::SelectRows);
   超级列表框1->setSelectionMode(QAbstractItemView::SingleSelection);
   超级列表框1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  超级列表框1->setTabKeyNavigation(false);  // Tab leaves the list; the arrows move in it
   超级列表框1->setSortingEnabled(false);
   超级列表框1->setShowGrid(true);
   超级列表框1->setWordWrap(false);

@@ -6,6 +6,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTableView>
 #include <algorithm>
 #include <vector>
@@ -54,9 +55,16 @@ void MainWindow::SetTabOrder() {
     return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
   });
   order.insert(order.end(), radios.begin(), radios.end());
-  // The tab bar, then the CPU option to its right in the same row, then the page's list.
-  order.insert(order.end(), {选择夹1, 选择框2, 超级列表框1});
+  // The tab bar, then the CPU option to its right in the same row, then the page's list. The
+  // tab bar itself, not the tab control: an order set through a focus proxy is not kept.
+  order.insert(order.end(), {选择夹1->tabBar(), 选择框2, 超级列表框1});
+  // And round again to the search box.
+  order.push_back(编辑框1);
   for (size_t i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
+  // Through its focus proxy the tab control would still be a stop of its own where it was
+  // made, handing the focus to its tab bar early: only the tab bar is one.
+  选择夹1->setFocusProxy(nullptr);
+  选择夹1->setFocusPolicy(Qt::NoFocus);
 }
 
 }  // namespace brisca::gui
