@@ -108,8 +108,9 @@ bool BalloonTip::eventFilter(QObject* watched, QEvent* event) {
       }
       break;
     }
+    // Not a double click: it comes right after its own press, which may be the right click that
+    // showed this tip.
     case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
     case QEvent::Wheel:
       Close();
       break;

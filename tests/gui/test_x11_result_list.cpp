@@ -87,6 +87,11 @@ class X11ResultListTest : public QObject {
     QVERIFY(BalloonTip::Shown() != nullptr);
     QVERIFY(MovePointer(empty + QPoint(200, 100)));
     QTRY_VERIFY_WITH_TIMEOUT(BalloonTip::Shown() == nullptr, kWait);
+    // A key closes it too.
+    QVERIFY(ClickAt(empty, 3));
+    QTRY_VERIFY_WITH_TIMEOUT(BalloonTip::Shown() != nullptr, kWait);
+    QVERIFY(PressKeys({QStringLiteral("Escape")}));
+    QTRY_VERIFY_WITH_TIMEOUT(BalloonTip::Shown() == nullptr, kWait);
     // Unattended it goes by itself after a few seconds.
     QVERIFY(ClickAt(empty, 3));
     QTRY_VERIFY_WITH_TIMEOUT(BalloonTip::Shown() != nullptr, kWait);
@@ -113,6 +118,16 @@ class X11ResultListTest : public QObject {
       QVERIFY2(TipOnScreen(U("复制 第二行 标题 成功！")), byMouse ? "mouse" : "keyboard");
       BalloonTip::HideText();
     }
+  }
+
+  void doubleClickTipForARowWithoutAnAddressStaysUp() {
+    AppendRow(window_->Results(), "没有地址", "获取地址失败");
+    QTRY_COMPARE(view_->model()->rowCount(), 1);
+    QVERIFY(DoubleClickAt(RowPoint(0)));
+    QTRY_VERIFY_WITH_TIMEOUT(BalloonTip::Shown() != nullptr, kWait);
+    QTest::qWait(500);
+    QVERIFY(TipOnScreen(U("抱歉，这一行没有可以打开的网址或磁力链接！")));
+    QVERIFY(opened_.isEmpty());
   }
 
   void enterOpensTheSelectedRow() {
