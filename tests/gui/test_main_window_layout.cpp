@@ -102,10 +102,8 @@ class MainWindowLayoutTest : public QObject {
 
  private slots:
   void init() {
-    ResetSharedState();
-    window_ = std::make_unique<MainWindow>();
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    window_ = OpenFreshMainWindow();
+    QVERIFY(window_);
   }
   void cleanup() { window_.reset(); }
 

@@ -55,21 +55,15 @@ class ResultListTest : public QObject {
 
  private slots:
   void init() {
-    ResetSharedState();
-    window_ = std::make_unique<MainWindow>();
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    window_ = OpenFreshMainWindow();
+    QVERIFY(window_);
     view_ = window_->超级列表框1;
     model_ = view_->model();
     BalloonTip::HideText();
-    opened_.clear();
-    SetAddressOpener([this](const QUrl& url) {
-      opened_ << url.toString();
-      return true;
-    });
+    opened_ = std::make_unique<OpenedAddresses>();
   }
   void cleanup() {
-    SetAddressOpener({});
+    opened_.reset();
     if (QWidget* exportWindow = CurrentExportWindow()) exportWindow->close();
     window_.reset();
   }
@@ -262,11 +256,11 @@ class ResultListTest : public QObject {
     QTest::mouseDClick(view_->viewport(), Qt::LeftButton, Qt::NoModifier, RowCentre(view_, 0));
     QCOMPARE(window_->CurrentRow(), 0);
     if (opened) {
-      QCOMPARE(opened_.size(), 1);
-      QCOMPARE(QUrl(opened_.first()), QUrl(address));
+      QCOMPARE(opened_->list.size(), 1);
+      QCOMPARE(QUrl(opened_->list.first()), QUrl(address));
       QVERIFY(BalloonTip::ShownText().isEmpty());
     } else {
-      QVERIFY(opened_.isEmpty());
+      QVERIFY(opened_->list.isEmpty());
       QCOMPARE(BalloonTip::ShownText(), U(texts::kNoOpenableAddressTip));
     }
   }
@@ -277,7 +271,7 @@ class ResultListTest : public QObject {
     view_->selectRow(0);
     QTest::mouseDClick(view_->viewport(), Qt::LeftButton, Qt::NoModifier, BelowTheRows(view_));
     QCOMPARE(window_->CurrentRow(), -1);
-    QVERIFY(opened_.isEmpty());
+    QVERIFY(opened_->list.isEmpty());
     QCOMPARE(BalloonTip::ShownText(), U(texts::kNoOpenableAddressTip));
   }
 
@@ -299,7 +293,7 @@ class ResultListTest : public QObject {
   std::unique_ptr<MainWindow> window_;
   QTableView* view_ = nullptr;
   QAbstractItemModel* model_ = nullptr;
-  QStringList opened_;
+  std::unique_ptr<OpenedAddresses> opened_;
 };
 
 QTEST_MAIN(ResultListTest)

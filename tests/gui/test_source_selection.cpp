@@ -66,10 +66,8 @@ class SourceSelectionTest : public QObject {
 
  private slots:
   void init() {
-    ResetSharedState();
-    window_ = std::make_unique<MainWindow>();
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    window_ = OpenFreshMainWindow();
+    QVERIFY(window_);
   }
   void cleanup() { window_.reset(); }
 

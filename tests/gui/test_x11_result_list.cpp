@@ -54,21 +54,15 @@ class X11ResultListTest : public QObject {
 
  private slots:
   void init() {
-    ResetSharedState();
     BalloonTip::HideText();
-    window_ = std::make_unique<MainWindow>();
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    window_ = OpenFreshMainWindow();
+    QVERIFY(window_);
     QVERIFY(FocusWindow(window_.get()));
     view_ = window_->超级列表框1;
-    opened_.clear();
-    SetAddressOpener([this](const QUrl& url) {
-      opened_ << url.toString();
-      return true;
-    });
+    opened_ = std::make_unique<OpenedAddresses>();
   }
   void cleanup() {
-    SetAddressOpener({});
+    opened_.reset();
     window_->菜单->hide();
     BalloonTip::HideText();
     window_.reset();
@@ -127,7 +121,7 @@ class X11ResultListTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(BalloonTip::Shown() != nullptr, kWait);
     QTest::qWait(500);
     QVERIFY(TipOnScreen(U("抱歉，这一行没有可以打开的网址或磁力链接！")));
-    QVERIFY(opened_.isEmpty());
+    QVERIFY(opened_->list.isEmpty());
   }
 
   void enterOpensTheSelectedRow() {
@@ -135,11 +129,11 @@ class X11ResultListTest : public QObject {
     QVERIFY(ClickAt(RowPoint(0)));
     QTRY_COMPARE_WITH_TIMEOUT(window_->CurrentRow(), 0, kWait);
     QVERIFY(PressKeys({QStringLiteral("Down"), QStringLiteral("Return")}));
-    QTRY_COMPARE_WITH_TIMEOUT(opened_, QStringList{QStringLiteral("http://pan.example/s/2")},
+    QTRY_COMPARE_WITH_TIMEOUT(opened_->list, QStringList{QStringLiteral("http://pan.example/s/2")},
                               kWait);
     QCOMPARE(window_->CurrentRow(), 1);
     QVERIFY(PressKeys({QStringLiteral("KP_Enter")}));
-    QTRY_COMPARE_WITH_TIMEOUT(opened_.size(), 2, kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(opened_->list.size(), 2, kWait);
   }
 
   void ctrlCCopiesTitleAndAddressWithItsTip() {
@@ -201,7 +195,7 @@ class X11ResultListTest : public QObject {
 
   std::unique_ptr<MainWindow> window_;
   QTableView* view_ = nullptr;
-  QStringList opened_;
+  std::unique_ptr<OpenedAddresses> opened_;
 };
 
 QTEST_MAIN(X11ResultListTest)

@@ -62,10 +62,8 @@ class X11ScalingTest : public QObject {
 
  private slots:
   void init() {
-    ResetSharedState();
-    window_ = std::make_unique<MainWindow>();
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    window_ = OpenFreshMainWindow();
+    QVERIFY(window_);
     qInfo("scale %.2f, screen %dx%d", ScreenScale(), window_->screen()->size().width(),
           window_->screen()->size().height());
   }

@@ -172,10 +172,8 @@ class X11WindowTest : public QObject {
 
  private slots:
   void init() {
-    ResetSharedState();
-    window_ = std::make_unique<MainWindow>();
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    window_ = OpenFreshMainWindow();
+    QVERIFY(window_);
     QVERIFY(FocusWindow(window_.get()));
   }
   void cleanup() {
