@@ -19,5 +19,16 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 display="$(head -n1 "$dir/display")"
+# Under LeakSanitizer: the run's own suppressions and those of the xcb platform, in one file.
+if [ -n "${LSAN_OPTIONS:-}${ASAN_OPTIONS:-}" ]; then
+  given="$(sed -n 's/.*suppressions=\([^: ]*\).*/\1/p' <<<"${LSAN_OPTIONS:-}")"
+  cat ${given:+"$given"} "$(dirname "$0")/x11_lsan.supp" >"$dir/lsan.supp"
+  export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$dir/lsan.supp"
+fi
 [ -n "$display" ] || { echo "Xvfb gave no display" >&2; cat "$dir/log" >&2; exit 1; }
+# Under ThreadSanitizer: the tests start xdotool with QProcess, a fork from a process with
+# threads that is followed at once by exec, which the runtime otherwise refuses.
+if [ -n "${TSAN_OPTIONS:-}" ]; then
+  export TSAN_OPTIONS="$TSAN_OPTIONS die_after_fork=0"
+fi
 env DISPLAY=":$display" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$dir" "$@"
