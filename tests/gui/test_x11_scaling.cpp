@@ -1,7 +1,8 @@
-// The windows on a scaled screen (run under Xvfb with QT_SCALE_FACTOR or
-// QT_SCREEN_SCALE_FACTORS): the main window opens inside the available area, the pictures
-// on screen are drawn at the device pixel ratio (not a small picture blown up), and no NEW
+// The windows on a scaled screen (run under Xvfb with QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS
+// or the desktop's font DPI, XFT_DPI below): the main window opens inside the available area, the
+// pictures on screen are drawn at the device pixel ratio (not a small picture blown up), and no NEW
 // badge covers the red caption it marks.
+#include <xcb/xcb.h>
 #include <QApplication>
 #include <QProcess>
 #include <QPushButton>
@@ -10,7 +11,9 @@
 #include <QTableView>
 #include <QTest>
 #include <algorithm>
+#include <cstdlib>
 #include <map>
+#include <string>
 
 #include "gui/balloon_tip.h"
 #include "gui/export_pictures.h"
@@ -186,5 +189,26 @@ class X11ScalingTest : public QObject {
   std::unique_ptr<MainWindow> window_;
 };
 
-QTEST_MAIN(X11ScalingTest)
+// XFT_DPI=N sets the X resource a desktop sets for its font DPI ("Xft.dpi"), from which Qt
+// takes the screen's scale (192 is scale 2), before the application reads the resources.
+void SetDesktopDpi(const char* dpi) {
+  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+  if (xcb_connection_has_error(connection) == 0) {
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const std::string resources = std::string("Xft.dpi:\t") + dpi + "\n";
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, screen->root, XCB_ATOM_RESOURCE_MANAGER,
+                        XCB_ATOM_STRING, 8, static_cast<uint32_t>(resources.size()),
+                        resources.data());
+    xcb_flush(connection);
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+  }
+  xcb_disconnect(connection);
+}
+
+int main(int argc, char** argv) {
+  if (const char* dpi = std::getenv("XFT_DPI")) SetDesktopDpi(dpi);
+  QApplication application(argc, argv);
+  X11ScalingTest test;
+  return QTest::qExec(&test, argc, argv);
+}
 #include "test_x11_scaling.moc"
