@@ -19,6 +19,13 @@
 
 namespace brisca::gui {
 
+namespace {
+const std::string& EmptyTitleTip() {
+  static const std::string tip = Gbk(texts::kEmptyTitleTip);
+  return tip;
+}
+}  // namespace
+
 int MainWindow::CurrentRow() const {
   const QModelIndexList selected = 超级列表框1->selectionModel()->selectedRows();
   return selected.isEmpty() ? -1 : selected.first().row();
@@ -66,8 +73,7 @@ void MainWindow::OpenRowMenu(TipPlace place) {
   // The items chosen from this menu show their tips at the same place.
   tipPlace_ = place;
   if (CellOfCurrentRow(1).empty()) {
-    static const std::string tip = Gbk(texts::kEmptyTitleTip);
-    ShowTip(tip);
+    ShowTip(EmptyTitleTip());
     return;
   }
   菜单->popup(place == TipPlace::Row ? CurrentRowPoint() : QCursor::pos());
@@ -113,9 +119,14 @@ bool MainWindow::ResultListKeyPressed(QKeyEvent* key) {
     return true;
   }
   if (key->matches(QKeySequence::Copy)) {
-    // The view's own copy would take the one cell under the cursor.
+    // The view's own copy would take the one cell under the cursor. Without a titled row
+    // selected the key follows the right click's rule: the tip, and the clipboard is kept.
     tipPlace_ = TipPlace::Row;
-    CopyTitleAndAddressChosen();
+    if (CellOfCurrentRow(1).empty()) {
+      ShowTip(EmptyTitleTip());
+    } else {
+      CopyTitleAndAddressChosen();
+    }
     return true;
   }
   if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier) {

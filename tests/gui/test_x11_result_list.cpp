@@ -148,6 +148,14 @@ class X11ResultListTest : public QObject {
     QVERIFY(TipOnScreen(U("复制 第二行 标题\nhttp://pan.example/s/2 成功！")));
     // The tip is at the row, not at the pointer.
     QVERIFY(BalloonTip::Shown()->geometry().top() >= view_->viewport()->mapToGlobal(QPoint()).y());
+    // With no row selected nothing is copied: the empty-row tip comes instead.
+    BalloonTip::HideText();
+    view_->clearSelection();
+    QVERIFY(PressKeys({QStringLiteral("ctrl+c")}));
+    QTRY_VERIFY_WITH_TIMEOUT(BalloonTip::Shown() != nullptr, kWait);
+    QTest::qWait(500);
+    QVERIFY(TipOnScreen(kEmptyTitleTip));
+    QCOMPARE(QGuiApplication::clipboard()->text(), copied);
   }
 
   void menuKeysOpenThePopupAtTheSelectedRow() {
