@@ -125,8 +125,9 @@ void PaintFilePerRowPreview(QPainter& painter, const Palette& palette) {
 
 }  // namespace
 
-QPixmap TemplatePicture(ExportTemplate which, bool highlighted) {
-  QPixmap picture(kTemplatePictureWidth, kTemplatePictureHeight);
+QPixmap TemplatePicture(ExportTemplate which, bool highlighted, qreal devicePixelRatio) {
+  QPixmap picture(QSize(kTemplatePictureWidth, kTemplatePictureHeight) * devicePixelRatio);
+  picture.setDevicePixelRatio(devicePixelRatio);
   picture.fill(Qt::transparent);
   QPainter painter(&picture);
   painter.setRenderHint(QPainter::Antialiasing);
@@ -145,10 +146,11 @@ QPixmap TemplatePicture(ExportTemplate which, bool highlighted) {
 
 TemplatePictureButton::TemplatePictureButton(ExportTemplate which, QWidget* parent)
     : QAbstractButton(parent),
-      normal_(TemplatePicture(which, false)),
-      highlighted_(TemplatePicture(which, true)) {
+      normal_([which](qreal ratio) { return TemplatePicture(which, false, ratio); }),
+      highlighted_([which](qreal ratio) { return TemplatePicture(which, true, ratio); }) {
   setCursor(Qt::PointingHandCursor);
-  setFocusPolicy(Qt::NoFocus);
+  // Reachable by Tab, and Space presses it, so the export works without a mouse.
+  setFocusPolicy(Qt::StrongFocus);
 }
 
 bool TemplatePictureButton::ShowsHighlightedPicture() const {
@@ -162,7 +164,14 @@ QSize TemplatePictureButton::sizeHint() const {
 void TemplatePictureButton::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   if (!isEnabled()) painter.setOpacity(0.45);  // greyed while an export runs
-  painter.drawPixmap(0, 0, ShowsHighlightedPicture() ? highlighted_ : normal_);
+  PictureCache& picture = ShowsHighlightedPicture() ? highlighted_ : normal_;
+  painter.drawPixmap(0, 0, picture.For(devicePixelRatioF()));
+  if (hasFocus()) {
+    painter.setOpacity(1);
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(3.5, 3.5, -3.5, -3.5), 4, 4);
+  }
 }
 
 void TemplatePictureButton::enterEvent(QEnterEvent* event) {

@@ -4,6 +4,8 @@
 #include <QAbstractButton>
 #include <QPixmap>
 
+#include "gui/sharp_picture.h"
+
 namespace brisca::gui {
 
 enum class ExportTemplate { OneFile, FilePerRow };
@@ -11,7 +13,8 @@ enum class ExportTemplate { OneFile, FilePerRow };
 inline constexpr int kTemplatePictureWidth = 400;
 inline constexpr int kTemplatePictureHeight = 160;
 
-QPixmap TemplatePicture(ExportTemplate which, bool highlighted);
+// Drawn for a device pixel ratio, so the picture is sharp on a scaled screen.
+QPixmap TemplatePicture(ExportTemplate which, bool highlighted, qreal devicePixelRatio = 1);
 
 class TemplatePictureButton : public QAbstractButton {
  public:
@@ -27,8 +30,8 @@ class TemplatePictureButton : public QAbstractButton {
   void leaveEvent(QEvent* event) override;
 
  private:
-  QPixmap normal_;
-  QPixmap highlighted_;
+  PictureCache normal_;
+  PictureCache highlighted_;
   bool pointedAt_ = false;
 };
 

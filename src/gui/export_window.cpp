@@ -2,13 +2,11 @@
 
 #include <QFile>
 #include <QFileDialog>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <algorithm>
 
 #include "gui/export_pictures.h"
@@ -83,17 +81,16 @@ ExportWindow::ExportWindow(ResultList& results) : QWidget(nullptr), results_(res
   进度条1->setValue(0);
   进度条1->setTextVisible(false);
   按钮1 = Place(new QPushButton(U("停止导出TXT"), this), "按钮1", 8, 368, 408, 48);
-  // Beyond the right edge: part of the form, never seen, no part in the export.
+  // Beyond the right edge: part of the form, never seen, no part in the export; so it takes
+  // no focus either (Tab would otherwise lead into a box nobody can see).
   编辑框1 = Place(new QPlainTextEdit(this), "编辑框1", 496, 80, 64, 80);
+  编辑框1->setFocusPolicy(Qt::NoFocus);
 
   connect(图形按钮1, &QAbstractButton::clicked, this, &ExportWindow::ExportTemplate1Clicked);
   connect(图形按钮2, &QAbstractButton::clicked, this, &ExportWindow::ExportTemplate2Clicked);
   connect(按钮1, &QPushButton::clicked, this, &ExportWindow::ExportStopClicked);
 
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect area = screen->availableGeometry();
-    move(area.center() - QPoint(kClientWidth / 2, kClientHeight / 2));
-  }
+  PlaceInAvailableArea(this, size());
   ExportWindowCreated();
 }
 

@@ -7,13 +7,13 @@
 #include <system_error>
 #include <thread>
 
+#include "export/export_failure_text.h"
 #include "gui/export_window.h"
 #include "gui/export_window_widget.h"
 #include "gui/gui_inbox.h"
 #include "gui/message_box.h"
 #include "gui/window_texts.h"
 #include "search/search_state.h"
-#include "export/export_failure_text.h"
 #include "text/gbk.h"
 
 namespace brisca::gui {

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "search/result_list.h"
 #include "export/export_runs.h"
+#include "search/result_list.h"
 
 namespace brisca::gui {
 

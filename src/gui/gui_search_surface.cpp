@@ -101,7 +101,8 @@ void GuiSearchSurface::Flush() {
   if (writes.enabled) controls_.searchButton->setEnabled(*writes.enabled);
   if (writes.caption) controls_.searchButton->setText(FromGbk(*writes.caption));
   QProgressBar* bar = controls_.progressBar;
-  if (writes.maximum) bar->setRange(0, std::max(0, *writes.maximum));
+  // Qt draws a range of 0 to 0 as a busy bar; a run that found nothing shows an empty one.
+  if (writes.maximum) bar->setRange(0, std::max(1, *writes.maximum));
   // Like the system's progress bar, a position outside the range is pulled into it.
   if (writes.position) bar->setValue(std::clamp(*writes.position, 0, bar->maximum()));
   if (writes.status) controls_.statusBar->SetSectionText(0, FromGbk(*writes.status));

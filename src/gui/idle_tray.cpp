@@ -1,5 +1,6 @@
 #include "gui/idle_tray.h"
 
+#include <QMenu>
 #include <QSystemTrayIcon>
 #include <QWidget>
 
@@ -8,7 +9,8 @@
 
 namespace brisca::gui {
 
-IdleTray::IdleTray(std::function<void(int)> onEvent) : onEvent_(std::move(onEvent)) {}
+IdleTray::IdleTray(std::function<void(int)> onEvent, std::function<void()> onQuit)
+    : onEvent_(std::move(onEvent)), onQuit_(std::move(onQuit)) {}
 
 IdleTray::~IdleTray() {
   Remove();
@@ -22,6 +24,13 @@ void IdleTray::Show(QWidget* owner) {
   if (icon_ == nullptr) {
     icon_ = new QSystemTrayIcon(WindowIcon(), owner);
     icon_->setToolTip(QString::fromUtf8(texts::kTrayTip));
+    menu_ = new QMenu(owner);
+    menu_->setObjectName(QStringLiteral("托盘菜单"));
+    QObject::connect(menu_->addAction(QString::fromUtf8(texts::kTrayShowWindow)),
+                     &QAction::triggered, menu_, [this] { onEvent_(1); });
+    QObject::connect(menu_->addAction(QString::fromUtf8(texts::kTrayQuit)), &QAction::triggered,
+                     menu_, [this] { onQuit_(); });
+    icon_->setContextMenu(menu_);
     QObject::connect(icon_, &QSystemTrayIcon::activated, icon_,
                      [this](QSystemTrayIcon::ActivationReason reason) {
                        switch (reason) {
@@ -47,6 +56,13 @@ void IdleTray::Remove() {
   icon_->hide();
   icon_->deleteLater();
   icon_ = nullptr;
+  // Later too: Remove may run from one of the menu's own items.
+  menu_->deleteLater();
+  menu_ = nullptr;
+}
+
+QMenu* IdleTray::Menu() const {
+  return menu_;
 }
 
 bool IdleTray::Shown() const {

@@ -1,7 +1,9 @@
 #pragma once
-// The notification-area icon that brings a window hidden by "挂机" back.
+// The notification-area icon that brings a window hidden by "挂机" back: a left click shows
+// the window, and its menu (right button) offers "显示窗口" and "退出".
 #include <functional>
 
+class QMenu;
 class QSystemTrayIcon;
 class QWidget;
 
@@ -10,8 +12,9 @@ namespace brisca::gui {
 class IdleTray {
  public:
   // `onEvent` gets the icon's events as the window's tray actions: 1 = left button released
-  // over the icon, 2 = double click, 3 = right button or context-menu key.
-  explicit IdleTray(std::function<void(int action)> onEvent);
+  // over the icon, 2 = double click, 3 = right button or context-menu key. The menu's
+  // "显示窗口" counts as action 1; its "退出" calls `onQuit`.
+  IdleTray(std::function<void(int action)> onEvent, std::function<void()> onQuit);
   ~IdleTray();
   IdleTray(const IdleTray&) = delete;
   IdleTray& operator=(const IdleTray&) = delete;
@@ -21,10 +24,14 @@ class IdleTray {
   void Show(QWidget* owner);
   void Remove();
   bool Shown() const;
+  // The icon's menu while the icon is placed, else nullptr.
+  QMenu* Menu() const;
 
  private:
   std::function<void(int)> onEvent_;
+  std::function<void()> onQuit_;
   QSystemTrayIcon* icon_ = nullptr;
+  QMenu* menu_ = nullptr;  // owned by the icon's owner window, like the icon
 };
 
 }  // namespace brisca::gui

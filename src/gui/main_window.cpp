@@ -2,7 +2,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,9 +9,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
+#include <QScrollArea>
 #include <QTableView>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include "gui/about_sources.h"
 #include "gui/gui_inbox.h"
@@ -20,13 +20,14 @@
 #include "gui/idle_tray.h"
 #include "gui/qt_text.h"
 #include "gui/result_table_model.h"
+#include "gui/sharp_picture.h"
 #include "gui/status_bar.h"
 #include "gui/tab_control.h"
 #include "gui/ui_style.h"
 #include "gui/window_texts.h"
-#include "search/search_state.h"
 #include "providers/host_table.h"
 #include "providers/providers.h"
+#include "search/search_state.h"
 
 namespace brisca::gui {
 
@@ -52,6 +53,9 @@ QPushButton* MakeButton(QWidget* parent, const char* formName, const char* capti
   return Place(button, formName, rect.x(), rect.y(), rect.width(), rect.height());
 }
 
+// How far the radio boxes' captions (and indicators) are drawn below the middle of the box.
+constexpr int kCaptionDrop = 8;
+
 // "单选框12" -> 12.
 int FormNumber(const char* formName, const char* prefix) {
   return std::stoi(std::string(formName).substr(std::string(prefix).size()));
@@ -66,14 +70,29 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
   sources_ = {WebSearchProvider, ShareSearchProvider, TorrentProviderA, TorrentProviderB};
 
   setObjectName(QStringLiteral("MainWindow"));
-  SetUpFixedWindow(this, U(texts::kWindowCaption), kClientWidth, kClientHeight);
+  SetUpWindow(this, U(texts::kWindowCaption), true);
+
+  // The controls sit on a form inside a frameless scroll area: the form grows with the window
+  // and never gets smaller than the start size, so on a screen too small for it the controls
+  // scroll instead of being cut off.
+  scroller_ = new QScrollArea(this);
+  scroller_->setObjectName(QStringLiteral("scroller"));
+  scroller_->setFrameShape(QFrame::NoFrame);
+  scroller_->setWidgetResizable(true);
+  scroller_->setFocusPolicy(Qt::NoFocus);  // not a Tab stop of its own
+  form_ = new QWidget;
+  form_->setObjectName(QStringLiteral("form"));
+  form_->setMinimumSize(kClientWidth, kClientHeight);
+  auto* frame = new QVBoxLayout(this);
+  frame->setContentsMargins(0, 0, 0, 0);
+  frame->addWidget(scroller_);
 
   BuildSearchRow();
   BuildSiteRows();
   BuildTabControl();
   BuildMenu();
 
-  状态条1 = Place(new StatusBar(465, this), "状态条1", 0, 631, 588, 20);
+  状态条1 = Place(new StatusBar(465, form_), "状态条1", 0, 631, 588, 20);
   状态条1->SetSectionText(0, U(texts::kStatusIdle));
   状态条1->SetSectionText(1, U(texts::kStatusSite));
 
@@ -84,7 +103,8 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
   surface_ = std::make_shared<GuiSearchSurface>(results_, inbox_,
                                                 SurfaceControls{按钮1, 进度条1, 状态条1, this});
   surface_->SetKeyword(ToGbk(编辑框1->text()));
-  tray_ = std::make_unique<IdleTray>([this](int action) { TrayEventReceived(action); });
+  tray_ = std::make_unique<IdleTray>([this](int action) { TrayEventReceived(action); },
+                                     [this] { close(); });
 
   // The site a search uses is the one the radio boxes show checked.
   for (size_t i = 0; i < radioOfSite_.size(); ++i) {
@@ -92,14 +112,16 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
   }
 
   ConnectHandlers();
+  scroller_->setWidget(form_);
+  SetTabOrder();  // after the form has joined the window: that rebuilds its focus chain
+  form_->installEventFilter(this);  // its resizes lay the growing controls out
+
+  const QSize start = PlaceInAvailableArea(this, {kClientWidth, kClientHeight});
+  setMinimumSize(start);
+  resize(start);
   // The hint stays until the user clicks into the box, so the box must not take the focus
   // when the window opens.
   按钮1->setFocus();
-
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect area = screen->availableGeometry();
-    move(area.center() - QPoint(kClientWidth / 2, kClientHeight / 2));
-  }
 }
 
 MainWindow::~MainWindow() {
@@ -108,25 +130,25 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::BuildSearchRow() {
-  标签1 = Place(new QLabel(U(texts::kSearchLabel), this), "标签1", 8, 16, 56, 16);
-  编辑框1 = Place(new QLineEdit(U(texts::kSearchBoxPlaceholder), this), "编辑框1", 72, 8, 296, 32);
+  标签1 = Place(new QLabel(U(texts::kSearchLabel), form_), "标签1", 8, 16, 56, 16);
+  编辑框1 = Place(new QLineEdit(U(texts::kSearchBoxPlaceholder), form_), "编辑框1", 72, 8, 296, 32);
   编辑框1->setAlignment(Qt::AlignCenter);
   编辑框1->setFont(UiFont(12, QStringLiteral("微软雅黑")));
   编辑框1->setFrame(true);
   编辑框1->setCursorPosition(0);
 
-  选择框5 = MakeCheckBox(this, "选择框5", "搜索引擎1", {376, 8, 80, 16});
-  选择框4 = MakeCheckBox(this, "选择框4", "搜索引擎2", {376, 24, 80, 16});
-  选择框1 = MakeCheckBox(this, "选择框1", "BT种子1", {456, 8, 72, 16});
-  选择框3 = MakeCheckBox(this, "选择框3", "BT种子2", {456, 24, 72, 16});
+  选择框5 = MakeCheckBox(form_, "选择框5", "搜索引擎1", {376, 8, 80, 16});
+  选择框4 = MakeCheckBox(form_, "选择框4", "搜索引擎2", {376, 24, 80, 16});
+  选择框1 = MakeCheckBox(form_, "选择框1", "BT种子1", {456, 8, 72, 16});
+  选择框3 = MakeCheckBox(form_, "选择框3", "BT种子2", {456, 24, 72, 16});
   选择框5->setChecked(true);
   选择框3->hide();  // nothing ever shows it
 
-  按钮1 = MakeButton(this, "按钮1", texts::kSearchCaption, {528, 8, 72, 32});
+  按钮1 = MakeButton(form_, "按钮1", texts::kSearchCaption, {528, 8, 72, 32});
   按钮1->setDefault(true);
-  按钮3 = MakeButton(this, "按钮3", texts::kStopCaption, {608, 8, 40, 32});
+  按钮3 = MakeButton(form_, "按钮3", texts::kStopCaption, {608, 8, 40, 32});
   按钮3->setEnabled(false);
-  按钮2 = MakeButton(this, "按钮2", texts::kIdleCaption, {656, 8, 40, 32});
+  按钮2 = MakeButton(form_, "按钮2", texts::kIdleCaption, {656, 8, 40, 32});
 }
 
 void MainWindow::BuildSiteRows() {
@@ -135,7 +157,7 @@ void MainWindow::BuildSiteRows() {
   const auto& sites = SiteTable();
   for (size_t i = 0; i < sites.size(); ++i) {
     const SiteEntry& site = sites[i];
-    auto* radio = new QRadioButton(U(site.captionUtf8), this);
+    auto* radio = new QRadioButton(U(site.captionUtf8), form_);
     Place(radio, site.radioName, site.left, site.row == 1 ? 53 : 77, site.width, 24);
     if (site.badgeName != nullptr) {
       QPalette palette = radio->palette();
@@ -143,6 +165,9 @@ void MainWindow::BuildSiteRows() {
       palette.setColor(QPalette::Inactive, QPalette::WindowText, kFeaturedCaptionColour);
       radio->setPalette(palette);
     }
+    // The captions sit a little below the middle of their boxes: the badges hang into the top
+    // of the boxes, and a centred caption would run under a badge's lower edge.
+    radio->setStyleSheet(QStringLiteral("QRadioButton { padding-top: %1px; }").arg(kCaptionDrop));
     group->addButton(radio);
     单选框[static_cast<size_t>(FormNumber(site.radioName, "单选框") - 1)] = radio;
     radioOfSite_[i] = radio;
@@ -151,12 +176,10 @@ void MainWindow::BuildSiteRows() {
 
   // The badges sit over the top right corners of the five featured services' boxes.
   constexpr std::array<int, 5> kBadgeLefts{66, 142, 225, 311, 391};
-  const QPixmap badge = NewBadgePixmap();
   for (size_t i = 0; i < 图片框.size(); ++i) {
     const std::string name = "图片框" + std::to_string(i + 1);
-    auto* picture = new QLabel(this);
+    auto* picture = new SharpPicture(NewBadgePixmap, form_);
     Place(picture, name.c_str(), kBadgeLefts[i], 48, 20, 12);
-    picture->setPixmap(badge);
     picture->setAttribute(Qt::WA_TransparentForMouseEvents);
     picture->raise();
     图片框[i] = picture;
@@ -164,7 +187,7 @@ void MainWindow::BuildSiteRows() {
 }
 
 void MainWindow::BuildTabControl() {
-  选择夹1 = Place(new TabControl(this), "选择夹1", 8, 104, 680, 504);
+  选择夹1 = Place(new TabControl(form_), "选择夹1", 8, 104, 680, 504);
   选择夹1->setFont(UiFont(12));
 
   QWidget* listPage = 选择夹1->AddPage(U(texts::kResultsPage));
@@ -183,6 +206,7 @@ void MainWindow::BuildTabControl() {
   超级列表框1->setSelectionBehavior(QAbstractItemView::SelectRows);
   超级列表框1->setSelectionMode(QAbstractItemView::SingleSelection);
   超级列表框1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  超级列表框1->setTabKeyNavigation(false);  // Tab leaves the list; the arrows move in it
   超级列表框1->setSortingEnabled(false);
   超级列表框1->setShowGrid(true);
   超级列表框1->setWordWrap(false);
@@ -220,7 +244,7 @@ void MainWindow::BuildTabControl() {
   选择夹1->setCurrentIndex(0);
 
   // The check box sits in the tab bar's row, to the right of the tabs, above the control.
-  选择框2 = MakeCheckBox(this, "选择框2", texts::kOptimizeCpuCaption, {152, 106, 336, 16});
+  选择框2 = MakeCheckBox(form_, "选择框2", texts::kOptimizeCpuCaption, {152, 106, 336, 16});
   选择框2->raise();
 }
 
@@ -262,8 +286,9 @@ void MainWindow::ConnectHandlers() {
   connect(编辑框1, &QLineEdit::textChanged, this,
           [this](const QString& text) { surface_->SetKeyword(ToGbk(text)); });
   编辑框1->installEventFilter(this);
-  connect(超级列表框1, &QWidget::customContextMenuRequested, this,
-          &MainWindow::ResultListRightClicked);
+  // The list's context menu requests and keys are taken in eventFilter, which tells a right
+  // click from the Menu key.
+  超级列表框1->installEventFilter(this);
   超级列表框1->viewport()->installEventFilter(this);
 }
 

@@ -3,10 +3,15 @@
 // page. The layout places every control at its fixed place in the client area; controls on
 // the tab pages are placed relative to the tab control.
 //
-// Size: the client area is 696 x 651, the room the layout's controls take (the right-most
-// controls end at 696, the status bar at 651). With the usual 4-pixel border that makes
-// the window 704 pixels wide outside; its outer height is the client height plus whatever
-// title bar the window manager draws. Under Xvfb there is no frame at all.
+// Size: the client area starts at 696 x 651, the room the layout's controls take (the
+// right-most controls end at 696, the status bar at 651). With the usual 4-pixel border that
+// makes the window 704 pixels wide outside; its outer height is the client height plus
+// whatever title bar the window manager draws. Under Xvfb there is no frame at all.
+//
+// The window can be enlarged and maximised: the tab control, the progress bar, the result
+// list (its title and address columns) and the status bar grow with it, every other control
+// keeps its place. On a screen with less room than the start size (a small screen at a
+// large scale) the window opens smaller, inside the available area, and the controls scroll.
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -16,12 +21,14 @@
 #include "search/search_surface.h"
 
 class QCheckBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QTableView;
 class QTimer;
 
@@ -53,6 +60,8 @@ class MainWindow : public QWidget {
   ResultList& Results() { return *results_; }
   // Source threads still holding the window's surface.
   long RunningSources() const;
+  // The notification-area icon shown while "挂机" hides the window.
+  IdleTray& Tray() { return *tray_; }
 
   // Handlers, bound to the controls' events (all on the GUI thread).
   void SearchClicked();
@@ -66,6 +75,9 @@ class MainWindow : public QWidget {
   void SourceBoxClicked(QCheckBox* box);
   void ResultListDoubleClicked();
   void ResultListRightClicked();
+  // The Menu key or Shift+F10 in the result list: the right click's rule, with the popup
+  // menu (or the tip) at the selected row instead of the mouse.
+  void ResultListMenuKeyPressed();
   void CopyTitleChosen();
   void CopyAddressChosen();
   void CopyTitleAndAddressChosen();
@@ -86,7 +98,7 @@ class MainWindow : public QWidget {
   QPushButton* 按钮1 = nullptr;
   QPushButton* 按钮2 = nullptr;
   QPushButton* 按钮3 = nullptr;
-  std::array<QLabel*, 5> 图片框{};         // 图片框[0] is 图片框1
+  std::array<QWidget*, 5> 图片框{};        // 图片框[0] is 图片框1
   std::array<QRadioButton*, 16> 单选框{};  // 单选框[0] is 单选框1
   TabControl* 选择夹1 = nullptr;
   QProgressBar* 进度条1 = nullptr;
@@ -101,11 +113,23 @@ class MainWindow : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // Where a tip of the result list goes: at the mouse after a mouse action, at the selected
+  // row after a key.
+  enum class TipPlace { Mouse, Row };
+
   void BuildSearchRow();
   void BuildSiteRows();
   void BuildTabControl();
   void BuildMenu();
   void ConnectHandlers();
+  // Places the growing controls for a client area of `size` (the start size or more).
+  void LayOutForSize(QSize size);
+  // Tab goes through the controls as they are seen: row by row, left to right.
+  void SetTabOrder();
+  bool ResultListKeyPressed(QKeyEvent* key);
+  void OpenRowMenu(TipPlace place);
+  QPoint CurrentRowPoint() const;
+  void ShowTip(const std::string& gbkText);
   void StartSource(SourceOrder order);
   std::string CellOfCurrentRow(int column) const;
   void CopyAndTip(const std::string& text);
@@ -114,6 +138,10 @@ class MainWindow : public QWidget {
   std::shared_ptr<ResultList> results_;
   std::shared_ptr<GuiSearchSurface> surface_;
   ResultTableModel* model_ = nullptr;
+  QScrollArea* scroller_ = nullptr;
+  QWidget* form_ = nullptr;  // holds every control; never smaller than the start size
+  TipPlace tipPlace_ = TipPlace::Mouse;
+  bool searchStarting_ = false;  // SearchClicked is showing a notice
   std::unique_ptr<IdleTray> tray_;
   std::array<SourceRoutine, 4> sources_;
   std::array<QRadioButton*, 16> radioOfSite_{};  // in SiteTable() order

@@ -1,10 +1,13 @@
 // The result list's actions: open on double click, the popup menu and its copy items.
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QEvent>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QTableView>
 
 #include "gui/export_window.h"
@@ -16,6 +19,13 @@
 
 namespace brisca::gui {
 
+namespace {
+const std::string& EmptyTitleTip() {
+  static const std::string tip = Gbk(texts::kEmptyTitleTip);
+  return tip;
+}
+}  // namespace
+
 int MainWindow::CurrentRow() const {
   const QModelIndexList selected = 超级列表框1->selectionModel()->selectedRows();
   return selected.isEmpty() ? -1 : selected.first().row();
@@ -25,28 +35,55 @@ std::string MainWindow::CellOfCurrentRow(int column) const {
   return results_->Cell(CurrentRow(), column);  // empty for row -1
 }
 
+QPoint MainWindow::CurrentRowPoint() const {
+  QWidget* viewport = 超级列表框1->viewport();
+  const int row = CurrentRow();
+  if (row < 0) return viewport->mapToGlobal(QPoint(8, 8));
+  const QModelIndex title = 超级列表框1->model()->index(row, 1);
+  超级列表框1->scrollTo(title);
+  const QRect cell = 超级列表框1->visualRect(title);
+  return viewport->mapToGlobal(QPoint(cell.left() + 8, cell.center().y()));
+}
+
+void MainWindow::ShowTip(const std::string& gbkText) {
+  if (tipPlace_ == TipPlace::Row) {
+    ShowTipAt(CurrentRowPoint(), gbkText);
+  } else {
+    ShowTipAtMouse(gbkText);
+  }
+}
+
 void MainWindow::ResultListDoubleClicked() {
   const std::string address = CellOfCurrentRow(2);
   if (!OpenAddress(address)) {
     static const std::string tip = Gbk(texts::kNoOpenableAddressTip);
-    ShowTipAtMouse(tip);
+    ShowTip(tip);
   }
 }
 
 void MainWindow::ResultListRightClicked() {
+  OpenRowMenu(TipPlace::Mouse);
+}
+
+void MainWindow::ResultListMenuKeyPressed() {
+  OpenRowMenu(TipPlace::Row);
+}
+
+void MainWindow::OpenRowMenu(TipPlace place) {
+  // The items chosen from this menu show their tips at the same place.
+  tipPlace_ = place;
   if (CellOfCurrentRow(1).empty()) {
-    static const std::string tip = Gbk(texts::kEmptyTitleTip);
-    ShowTipAtMouse(tip);
+    ShowTip(EmptyTitleTip());
     return;
   }
-  菜单->popup(QCursor::pos());
+  菜单->popup(place == TipPlace::Row ? CurrentRowPoint() : QCursor::pos());
 }
 
 void MainWindow::CopyAndTip(const std::string& text) {
   static const std::string before = Gbk(texts::kCopyTipBefore);
   static const std::string after = Gbk(texts::kCopyTipAfter);
   PutTextOnClipboard(text);  // without a clipboard the tip is shown all the same
-  ShowTipAtMouse(before + text + after);
+  ShowTip(before + text + after);
 }
 
 void MainWindow::CopyTitleChosen() {
@@ -74,9 +111,47 @@ void MainWindow::ExportTxtChosen() {
   OpenExportWindow(*results_);
 }
 
+bool MainWindow::ResultListKeyPressed(QKeyEvent* key) {
+  const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+  if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && plain) {
+    tipPlace_ = TipPlace::Row;
+    ResultListDoubleClicked();  // Enter opens the row as a double click does
+    return true;
+  }
+  if (key->matches(QKeySequence::Copy)) {
+    // The view's own copy would take the one cell under the cursor. Without a titled row
+    // selected the key follows the right click's rule: the tip, and the clipboard is kept.
+    tipPlace_ = TipPlace::Row;
+    if (CellOfCurrentRow(1).empty()) {
+      ShowTip(EmptyTitleTip());
+    } else {
+      CopyTitleAndAddressChosen();
+    }
+    return true;
+  }
+  if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier) {
+    ResultListMenuKeyPressed();
+    return true;
+  }
+  return false;
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == 编辑框1 && event->type() == QEvent::FocusIn) {
+  if (watched == form_ && event->type() == QEvent::Resize) {
+    LayOutForSize(static_cast<QResizeEvent*>(event)->size());
+  } else if (watched == 编辑框1 && event->type() == QEvent::FocusIn) {
     SearchBoxFocused();
+  } else if ((watched == 超级列表框1 || watched == 超级列表框1->viewport()) &&
+             event->type() == QEvent::ContextMenu) {
+    // A right click (sent on the press) or the Menu key (sent to the focused list).
+    if (static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
+      ResultListMenuKeyPressed();
+    } else {
+      ResultListRightClicked();
+    }
+    return true;
+  } else if (watched == 超级列表框1 && event->type() == QEvent::KeyPress) {
+    if (ResultListKeyPressed(static_cast<QKeyEvent*>(event))) return true;
   } else if (watched == 超级列表框1->viewport() && (event->type() == QEvent::MouseButtonPress ||
                                                     event->type() == QEvent::MouseButtonDblClick)) {
     // As in the system's list view, a click selects the row under the pointer, and a click
@@ -90,6 +165,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
       超级列表框1->selectRow(index.row());
     }
     if (event->type() == QEvent::MouseButtonDblClick && mouse->button() == Qt::LeftButton) {
+      tipPlace_ = TipPlace::Mouse;
       ResultListDoubleClicked();
     }
   }

@@ -17,10 +17,10 @@
 #include "gui/program_entry.h"
 #include "gui/qt_text.h"
 #include "gui/window_texts.h"
-#include "search/search_state.h"
 #include "platform/platform.h"
 #include "providers/search_texts.h"
 #include "providers/source_registry.h"
+#include "search/search_state.h"
 #include "text/gbk.h"
 
 namespace brisca::gui {
@@ -59,17 +59,23 @@ long MainWindow::RunningSources() const {
 }
 
 void MainWindow::SearchClicked() {
+  // A run is going on from the start of its thread, not only once the source has disabled
+  // the button: a click or an Enter queued before that (or one that comes while the notice
+  // of this click is still open) must not start a second run.
+  if (SearchRunning.load() || RunningSources() > 0 || searchStarting_) return;
   if (!IsSearchableKeyword(ToGbk(编辑框1->text()))) {
     static const std::string noKeyword = Gbk(kNoKeywordText);
     ShowMessageBox(this, noKeyword, BoxCaption(), BoxIcon::Error);
     return;
   }
   按钮3->setEnabled(true);
+  searchStarting_ = true;
   for (size_t i = 0; i < kSourceRows.size(); ++i) {
     if (!(this->*kSourceRows[i].box)->isChecked()) continue;
     ShowMessageBox(this, NoticeOf(kSourceRows[i].sourceId), BoxCaption(), BoxIcon::Information);
     StartSource(static_cast<SourceOrder>(i));
   }
+  searchStarting_ = false;
 }
 
 void MainWindow::StartSource(SourceOrder order) {

@@ -1,11 +1,10 @@
 // The choice of cloud-drive site (the radio boxes) and of search source (the source boxes).
 #include <QCheckBox>
-#include <QLabel>
 #include <QRadioButton>
 
 #include "gui/main_window.h"
-#include "search/search_state.h"
 #include "providers/host_table.h"
+#include "search/search_state.h"
 
 namespace brisca::gui {
 
@@ -66,7 +65,7 @@ void MainWindow::SourceBoxClicked(QCheckBox* box) {
   // Setting a box from code does not run its click handler, so nothing cascades.
   for (QRadioButton* radio : 单选框) radio->setEnabled(sitesUsable);
   for (QCheckBox* other : untick) other->setChecked(false);
-  for (QLabel* badge : 图片框) badge->setVisible(sitesUsable);
+  for (QWidget* badge : 图片框) badge->setVisible(sitesUsable);
 }
 
 }  // namespace brisca::gui

@@ -4,8 +4,8 @@
 #include <QCursor>
 #include <QDesktopServices>
 #include <QGuiApplication>
-#include <QToolTip>
 
+#include "gui/balloon_tip.h"
 #include "gui/qt_text.h"
 
 namespace brisca::gui {
@@ -27,10 +27,14 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 }
 }  // namespace
 
-void ShowTipAtMouse(std::string_view gbkText) {
+void ShowTipAt(const QPoint& globalPos, std::string_view gbkText) {
   QString text = FromGbk(gbkText);
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  QToolTip::showText(QCursor::pos(), text);
+  BalloonTip::ShowText(globalPos, text);
+}
+
+void ShowTipAtMouse(std::string_view gbkText) {
+  ShowTipAt(QCursor::pos(), gbkText);
 }
 
 bool PutTextOnClipboard(std::string_view gbkText) {

@@ -1,6 +1,7 @@
 #pragma once
 // What the result list hands to the desktop: balloon tips at the mouse, the clipboard, and
 // addresses opened by the system. Texts are GBK.
+#include <QPoint>
 #include <QUrl>
 #include <functional>
 #include <string>
@@ -8,8 +9,10 @@
 
 namespace brisca::gui {
 
-// The balloon tip at the mouse cursor, no icon, no title. CR LF breaks the line.
+// The balloon tip (BalloonTip) at the mouse cursor, no icon, no title. CR LF breaks the line.
 void ShowTipAtMouse(std::string_view gbkText);
+// The same tip at a point of the screen: where a keyboard action took place.
+void ShowTipAt(const QPoint& globalPos, std::string_view gbkText);
 
 // Replaces the clipboard's text (converted to Unicode at this edge). Returns false when
 // there is no clipboard; callers ignore it.

@@ -18,6 +18,13 @@ QWidget* TabControl::AddPage(const QString& caption) {
 }
 
 void TabControl::PlaceOnPage(QWidget* page, QWidget* control, const QRect& rectInTabControl) {
+  for (Placement& placement : placements_) {
+    if (placement.control == control) {
+      placement.rect = rectInTabControl;
+      PlaceAll();
+      return;
+    }
+  }
   placements_.push_back({page, control, rectInTabControl});
   PlaceAll();
 }

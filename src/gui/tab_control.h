@@ -13,7 +13,8 @@ class TabControl : public QTabWidget {
 
   // Adds a page and returns it; its controls go on it with PlaceOnPage.
   QWidget* AddPage(const QString& caption);
-  // Puts `control` (a child of `page`) at `rectInTabControl`, kept there when the pages move.
+  // Puts `control` (a child of `page`) at `rectInTabControl`, kept there when the pages move;
+  // called again for the same control, it moves the control to the new place.
   void PlaceOnPage(QWidget* page, QWidget* control, const QRect& rectInTabControl);
 
  protected:

@@ -1,8 +1,11 @@
 #include "gui/ui_style.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
 #include <QWidget>
+#include <algorithm>
 
 namespace brisca::gui {
 
@@ -17,8 +20,9 @@ QFont UiFont(int pixelSize, const QString& face) {
   return font;
 }
 
-QPixmap NewBadgePixmap() {
-  QPixmap badge(20, 12);
+QPixmap NewBadgePixmap(qreal devicePixelRatio) {
+  QPixmap badge(QSize(20, 12) * devicePixelRatio);
+  badge.setDevicePixelRatio(devicePixelRatio);
   badge.fill(QColor(230, 0, 0));
   QPainter painter(&badge);
   QFont font;
@@ -27,7 +31,7 @@ QPixmap NewBadgePixmap() {
   font.setBold(true);
   painter.setFont(font);
   painter.setPen(Qt::white);
-  painter.drawText(badge.rect(), Qt::AlignCenter, QStringLiteral("NEW"));
+  painter.drawText(QRect(0, 0, 20, 12), Qt::AlignCenter, QStringLiteral("NEW"));
   return badge;
 }
 
@@ -58,18 +62,43 @@ QPixmap IconPixmap(int size) {
 
 QIcon WindowIcon() {
   QIcon icon;
-  for (int size : {16, 32, 64}) icon.addPixmap(IconPixmap(size));
+  // Large sizes too, for scaled screens, docks and the notification area.
+  for (int size : {16, 24, 32, 48, 64, 128, 256}) icon.addPixmap(IconPixmap(size));
   return icon;
 }
 
-void SetUpFixedWindow(QWidget* window, const QString& caption, int clientWidth, int clientHeight) {
+void SetUpWindow(QWidget* window, const QString& caption, bool resizable) {
   window->setWindowTitle(caption);
   window->setWindowIcon(WindowIcon());
-  window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                         Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                         Qt::WindowCloseButtonHint);
-  window->setFixedSize(clientWidth, clientHeight);
+  Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint;
+  if (resizable) flags |= Qt::WindowMaximizeButtonHint;
+  window->setWindowFlags(flags);
   window->setFont(UiFont(12));
+}
+
+void SetUpFixedWindow(QWidget* window, const QString& caption, int clientWidth, int clientHeight) {
+  SetUpWindow(window, caption, false);
+  window->setFixedSize(clientWidth, clientHeight);
+}
+
+QSize PlaceInAvailableArea(QWidget* window, QSize wanted) {
+  const QScreen* screen = window->screen();
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return wanted;
+  const QRect area = screen->availableGeometry();
+  // The frame the window manager adds, as far as it is known yet (nothing before the first
+  // showing, and nothing at all without a window manager).
+  const QSize frame = window->frameGeometry().size() - window->geometry().size();
+  const QSize room = area.size() - frame;
+  const QSize size = wanted.boundedTo(room).expandedTo(QSize(1, 1));
+  QPoint topLeft = area.center() -
+                   QPoint((size.width() + frame.width()) / 2, (size.height() + frame.height()) / 2);
+  topLeft.setX(std::max(topLeft.x(), area.left()));
+  topLeft.setY(std::max(topLeft.y(), area.top()));
+  window->move(topLeft);
+  return size;
 }
 
 }  // namespace brisca::gui

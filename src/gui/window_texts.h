@@ -77,5 +77,8 @@ inline constexpr char kNoOpenableAddressTip[] = "抱歉，这一行没有可以�
 
 // The notification-area icon's tip while the window is hidden.
 inline constexpr char kTrayTip[] = "Brisca网盘搜索神器";
+// The notification-area icon's menu.
+inline constexpr char kTrayShowWindow[] = "显示窗口";
+inline constexpr char kTrayQuit[] = "退出";
 
 }  // namespace brisca::gui::texts

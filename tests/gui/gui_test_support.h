@@ -3,12 +3,19 @@
 // message boxes, filling rows with the sources' row protocol.
 #include <QAbstractButton>
 #include <QPoint>
+#include <QStringList>
 #include <QTest>
+#include <QUrl>
 #include <QWidget>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
+#include "gui/main_window.h"
 #include "gui/message_box.h"
+#include "gui/shell_actions.h"
 #include "search/result_list.h"
 #include "search/search_state.h"
 #include "text/gbk.h"
@@ -56,11 +63,56 @@ inline int AppendRow(ResultList& list, const std::string& titleUtf8,
   return row;
 }
 
+// A one-shot gate a worker waits at until the test opens it.
+class Gate {
+ public:
+  void Open() {
+    std::lock_guard lock(mutex_);
+    open_ = true;
+    changed_.notify_all();
+  }
+  void Wait() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return open_; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool open_ = false;
+};
+
 // The state shared with the runs, as a fresh process has it.
 inline void ResetSharedState() {
   StopRequested.store(0);
   ExportStopRequested.store(0);
   SearchRunning.store(false);
+}
+
+// Records the addresses the window hands to the system instead of opening them.
+class OpenedAddresses {
+ public:
+  OpenedAddresses() {
+    SetAddressOpener([this](const QUrl& url) {
+      list << url.toString();
+      return true;
+    });
+  }
+  ~OpenedAddresses() { SetAddressOpener({}); }
+  OpenedAddresses(const OpenedAddresses&) = delete;
+  OpenedAddresses& operator=(const OpenedAddresses&) = delete;
+
+  QStringList list;
+};
+
+// A new main window, shown and exposed, in a process whose shared state is as fresh; nullptr
+// when the window never came on screen.
+inline std::unique_ptr<MainWindow> OpenFreshMainWindow() {
+  ResetSharedState();
+  auto window = std::make_unique<MainWindow>();
+  window->show();
+  if (!QTest::qWaitForWindowExposed(window.get())) return nullptr;
+  return window;
 }
 
 }  // namespace brisca::gui::testing

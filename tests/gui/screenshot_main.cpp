@@ -1,5 +1,6 @@
 // Draws the real main window after a real search into a PNG:
-//   brisca_screenshot OUT.png [--about]
+//   brisca_screenshot OUT.png [--about] [--size WIDTHxHEIGHT]
+// (--size enlarges the window first; QT_SCALE_FACTOR=2 draws it at twice the pixels.)
 // The web-search source runs against the test suite's emulator of the search engine on
 // 127.0.0.1, so the rows, the progress bar and the summary are what a search really shows.
 // scripts/screenshot.sh runs it under Xvfb.
@@ -19,7 +20,7 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   const QStringList arguments = application.arguments();
   if (arguments.size() < 2) {
-    std::fprintf(stderr, "usage: brisca_screenshot OUT.png [--about]\n");
+    std::fprintf(stderr, "usage: brisca_screenshot OUT.png [--about] [--size WIDTHxHEIGHT]\n");
     return 2;
   }
   brisca::testkit::WebSearchEmulator site;
@@ -38,6 +39,11 @@ int main(int argc, char** argv) {
   brisca::gui::SetMessageBoxRecorder([](const brisca::gui::ShownBox&) {});
 
   brisca::gui::MainWindow window;
+  const qsizetype sizeAt = arguments.indexOf(QStringLiteral("--size"));
+  if (sizeAt > 0 && sizeAt + 1 < arguments.size()) {
+    const QStringList size = arguments.at(sizeAt + 1).split(QLatin1Char('x'));
+    if (size.size() == 2) window.resize(size[0].toInt(), size[1].toInt());
+  }
   window.show();
   if (!QTest::qWaitForWindowExposed(&window)) return 1;
   window.编辑框1->setText(QString::fromUtf8("纪录片"));

@@ -48,11 +48,11 @@ const std::vector<ControlRow> kControls = {
     {"按钮1", "QPushButton", Origin::Window, {528, 8, 72, 32}, "搜索/回车", true, true, {}},
     {"按钮3", "QPushButton", Origin::Window, {608, 8, 40, 32}, "停止", true, false, {}},
     {"按钮2", "QPushButton", Origin::Window, {656, 8, 40, 32}, "挂机", true, true, {}},
-    {"图片框1", "QLabel", Origin::Window, {66, 48, 20, 12}, nullptr, true, true, {}},
-    {"图片框2", "QLabel", Origin::Window, {142, 48, 20, 12}, nullptr, true, true, {}},
-    {"图片框3", "QLabel", Origin::Window, {225, 48, 20, 12}, nullptr, true, true, {}},
-    {"图片框4", "QLabel", Origin::Window, {311, 48, 20, 12}, nullptr, true, true, {}},
-    {"图片框5", "QLabel", Origin::Window, {391, 48, 20, 12}, nullptr, true, true, {}},
+    {"图片框1", "QWidget", Origin::Window, {66, 48, 20, 12}, nullptr, true, true, {}},
+    {"图片框2", "QWidget", Origin::Window, {142, 48, 20, 12}, nullptr, true, true, {}},
+    {"图片框3", "QWidget", Origin::Window, {225, 48, 20, 12}, nullptr, true, true, {}},
+    {"图片框4", "QWidget", Origin::Window, {311, 48, 20, 12}, nullptr, true, true, {}},
+    {"图片框5", "QWidget", Origin::Window, {391, 48, 20, 12}, nullptr, true, true, {}},
     {"单选框1", "QRadioButton", Origin::Window, {8, 53, 72, 24}, "百度网盘", true, true, true},
     {"单选框16", "QRadioButton", Origin::Window, {88, 53, 80, 24}, "CSDN下载", true, true, false},
     {"单选框6", "QRadioButton", Origin::Window, {176, 53, 72, 24}, "千军万马", true, true, false},
@@ -102,19 +102,19 @@ class MainWindowLayoutTest : public QObject {
 
  private slots:
   void init() {
-    ResetSharedState();
-    window_ = std::make_unique<MainWindow>();
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    window_ = OpenFreshMainWindow();
+    QVERIFY(window_);
   }
   void cleanup() { window_.reset(); }
 
   void windowFrame() {
     QCOMPARE(window_->windowTitle(), U("Brisca网盘搜索神器"));
     QCOMPARE(window_->size(), QSize(MainWindow::kClientWidth, MainWindow::kClientHeight));
-    QCOMPARE(window_->minimumSize(), window_->maximumSize());  // not resizable
+    // It opens at the start size, which is also the least it can be made.
+    QCOMPARE(window_->minimumSize(), window_->size());
+    QVERIFY(window_->maximumSize().width() > MainWindow::kClientWidth);
     const Qt::WindowFlags flags = window_->windowFlags();
-    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QVERIFY(flags & Qt::WindowMaximizeButtonHint);
     QVERIFY(flags & Qt::WindowMinimizeButtonHint);
     QVERIFY(flags & Qt::WindowCloseButtonHint);
     QVERIFY(!(flags & Qt::WindowStaysOnTopHint));
@@ -167,9 +167,9 @@ class MainWindowLayoutTest : public QObject {
     }
     for (int n = 1; n <= 5; ++n) {
       const std::string name = "图片框" + std::to_string(n);
-      auto* badge = Find<QLabel>(window_.get(), name.c_str());
+      auto* badge = Find<QWidget>(window_.get(), name.c_str());
       QVERIFY(badge);
-      const QImage image = badge->pixmap().toImage();
+      const QImage image = badge->grab().toImage();
       QCOMPARE(image.size(), QSize(20, 12));
       // Red ground with white letters.
       QCOMPARE(QColor(image.pixel(0, 0)).red() > 200 && QColor(image.pixel(0, 0)).green() < 50,
@@ -181,7 +181,7 @@ class MainWindowLayoutTest : public QObject {
       QVERIFY(hasWhite);
       // Drawn above every radio box (stacking follows the order of the children).
       QVERIFY(badge->isVisible());
-      const QObjectList& children = window_->children();
+      const QObjectList& children = badge->parentWidget()->children();
       for (QRadioButton* radio : window_->单选框) {
         QVERIFY(children.indexOf(badge) > children.indexOf(radio));
       }

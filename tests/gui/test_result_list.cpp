@@ -9,9 +9,9 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
-#include <QToolTip>
 #include <thread>
 
+#include "gui/balloon_tip.h"
 #include "gui/export_window.h"
 #include "gui/main_window.h"
 #include "gui/shell_actions.h"
@@ -55,21 +55,15 @@ class ResultListTest : public QObject {
 
  private slots:
   void init() {
-    ResetSharedState();
-    window_ = std::make_unique<MainWindow>();
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    window_ = OpenFreshMainWindow();
+    QVERIFY(window_);
     view_ = window_->超级列表框1;
     model_ = view_->model();
-    QToolTip::hideText();
-    opened_.clear();
-    SetAddressOpener([this](const QUrl& url) {
-      opened_ << url.toString();
-      return true;
-    });
+    BalloonTip::HideText();
+    opened_ = std::make_unique<OpenedAddresses>();
   }
   void cleanup() {
-    SetAddressOpener({});
+    opened_.reset();
     if (QWidget* exportWindow = CurrentExportWindow()) exportWindow->close();
     window_.reset();
   }
@@ -188,31 +182,31 @@ class ResultListTest : public QObject {
     action->trigger();
     window_->菜单->hide();
     QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
-    QCOMPARE(QToolTip::text(), tip);
+    QCOMPARE(BalloonTip::ShownText(), tip);
   }
 
   void emptyTitleTipAndNoMenu() {
     const QString tip = U("抱歉，您右击是空白标题。或者暂无搜索内容！");
     // An empty list.
     RightClick(view_, BelowTheRows(view_));
-    QCOMPARE(QToolTip::text(), tip);
+    QCOMPARE(BalloonTip::ShownText(), tip);
     QVERIFY(!window_->菜单->isVisible());
     // A row a source has numbered but not yet titled.
     const int row = window_->Results().AppendEmptyRow();
     window_->Results().SetCell(row, 0, "1");
     QTRY_COMPARE(model_->rowCount(), 1);
-    QToolTip::hideText();
+    BalloonTip::HideText();
     RightClick(view_, RowCentre(view_, 0));
     QCOMPARE(window_->CurrentRow(), 0);
-    QCOMPARE(QToolTip::text(), tip);
+    QCOMPARE(BalloonTip::ShownText(), tip);
     QVERIFY(!window_->菜单->isVisible());
     // Below the rows of a filled list: no row is selected any more.
     window_->Results().SetCell(row, 1, brisca::Gbk("标题"));
     view_->selectRow(0);
-    QToolTip::hideText();
+    BalloonTip::HideText();
     RightClick(view_, BelowTheRows(view_));
     QCOMPARE(window_->CurrentRow(), -1);
-    QCOMPARE(QToolTip::text(), tip);
+    QCOMPARE(BalloonTip::ShownText(), tip);
     QVERIFY(!window_->菜单->isVisible());
   }
 
@@ -262,12 +256,12 @@ class ResultListTest : public QObject {
     QTest::mouseDClick(view_->viewport(), Qt::LeftButton, Qt::NoModifier, RowCentre(view_, 0));
     QCOMPARE(window_->CurrentRow(), 0);
     if (opened) {
-      QCOMPARE(opened_.size(), 1);
-      QCOMPARE(QUrl(opened_.first()), QUrl(address));
-      QVERIFY(QToolTip::text().isEmpty());
+      QCOMPARE(opened_->list.size(), 1);
+      QCOMPARE(QUrl(opened_->list.first()), QUrl(address));
+      QVERIFY(BalloonTip::ShownText().isEmpty());
     } else {
-      QVERIFY(opened_.isEmpty());
-      QCOMPARE(QToolTip::text(), U(texts::kNoOpenableAddressTip));
+      QVERIFY(opened_->list.isEmpty());
+      QCOMPARE(BalloonTip::ShownText(), U(texts::kNoOpenableAddressTip));
     }
   }
 
@@ -277,8 +271,8 @@ class ResultListTest : public QObject {
     view_->selectRow(0);
     QTest::mouseDClick(view_->viewport(), Qt::LeftButton, Qt::NoModifier, BelowTheRows(view_));
     QCOMPARE(window_->CurrentRow(), -1);
-    QVERIFY(opened_.isEmpty());
-    QCOMPARE(QToolTip::text(), U(texts::kNoOpenableAddressTip));
+    QVERIFY(opened_->list.isEmpty());
+    QCOMPARE(BalloonTip::ShownText(), U(texts::kNoOpenableAddressTip));
   }
 
   void exportItemOpensOneExportWindow() {
@@ -299,7 +293,7 @@ class ResultListTest : public QObject {
   std::unique_ptr<MainWindow> window_;
   QTableView* view_ = nullptr;
   QAbstractItemModel* model_ = nullptr;
-  QStringList opened_;
+  std::unique_ptr<OpenedAddresses> opened_;
 };
 
 QTEST_MAIN(ResultListTest)

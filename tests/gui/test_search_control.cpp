@@ -25,25 +25,6 @@ using namespace brisca::gui;
 using namespace brisca::gui::testing;
 
 namespace {
-// A one-shot gate a worker waits at until the test opens it.
-class Gate {
- public:
-  void Open() {
-    std::lock_guard lock(mutex_);
-    open_ = true;
-    changed_.notify_all();
-  }
-  void Wait() {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return open_; });
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  bool open_ = false;
-};
-
 // What the test sources saw, written from their threads.
 struct SourceLog {
   std::mutex mutex;

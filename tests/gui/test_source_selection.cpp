@@ -41,7 +41,7 @@ class WriteLog : public QObject {
  public:
   explicit WriteLog(MainWindow& window) {
     for (QRadioButton* radio : window.单选框) radio->installEventFilter(this);
-    for (QLabel* badge : window.图片框) badge->installEventFilter(this);
+    for (QWidget* badge : window.图片框) badge->installEventFilter(this);
     for (const char* name : kSourceBoxes) {
       auto* box = Find<QCheckBox>(&window, name);
       connect(box, &QCheckBox::toggled, this, [this, box] { entries << box->objectName(); });
@@ -66,10 +66,8 @@ class SourceSelectionTest : public QObject {
 
  private slots:
   void init() {
-    ResetSharedState();
-    window_ = std::make_unique<MainWindow>();
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    window_ = OpenFreshMainWindow();
+    QVERIFY(window_);
   }
   void cleanup() { window_.reset(); }
 
@@ -123,7 +121,7 @@ class SourceSelectionTest : public QObject {
     const bool radiosBefore = c.radiosEnabled ? !*c.radiosEnabled : false;
     const bool badgesBefore = c.badgesShown ? !*c.badgesShown : false;
     for (QRadioButton* radio : window_->单选框) radio->setEnabled(radiosBefore);
-    for (QLabel* badge : window_->图片框) badge->setVisible(badgesBefore);
+    for (QWidget* badge : window_->图片框) badge->setVisible(badgesBefore);
     brisca::SetSelectedSite("kept.example");
     const QRadioButton* checkedBefore = window_->单选框[0];
 
@@ -138,7 +136,7 @@ class SourceSelectionTest : public QObject {
     for (QRadioButton* radio : window_->单选框) {
       QCOMPARE(radio->isEnabled(), c.radiosEnabled.value_or(radiosBefore));
     }
-    for (QLabel* badge : window_->图片框) {
+    for (QWidget* badge : window_->图片框) {
       QCOMPARE(!badge->isHidden(), c.badgesShown.value_or(badgesBefore));
     }
     for (const char* name : kSourceBoxes) {
