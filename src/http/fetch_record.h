@@ -9,6 +9,9 @@
 #include <condition_variable>
 #include <mutex>
 #include <string>
+#include <vector>
+
+#include "http/header_field.h"
 
 namespace brisca {
 
@@ -28,6 +31,8 @@ struct FetchRecord {
   static constexpr Slot kHeaderBlock = kCookies;
 
   std::array<std::string, 7> slots;
+  // In, beside slot 3: the caller's header fields, joined into the block by the worker.
+  std::vector<HeaderField> headerFields;
 
   // Hand-over. `slots` is read by the worker at its start and written by it only under
   // `mutex`, and only while the caller still waits; the caller reads it once `finished`.

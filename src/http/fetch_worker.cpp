@@ -22,6 +22,8 @@ struct FetchRequest {
   bool post = false;
   std::string proxy;
   std::string headers;
+  std::string fieldLines;  // the caller's header fields, joined
+  std::string userAgent;
   std::string body;
   std::string cookies;
   bool followRedirects = true;
@@ -41,6 +43,8 @@ FetchRequest ReadRequest(FetchRecord& record) {
   request.post = slots[FetchRecord::kMethod] == "POST";
   request.proxy = std::string(TrimBlanks(TextPart(slots[FetchRecord::kProxy])));
   request.headers = slots[FetchRecord::kHeaders];
+  request.fieldLines = JoinHeaderFields(record.headerFields);
+  request.userAgent = UserAgentFor(request.headers, record.headerFields);
   request.body = slots[FetchRecord::kPostData];
   request.cookies = slots[FetchRecord::kCookies];
   static const std::string kTrue = Gbk("真");
@@ -75,15 +79,14 @@ CURLM* ThreadMulti() {
 }
 
 HopRequest PrepareHop(const FetchRequest& request, const RequestAddress& address,
-                      const RequestAddress& firstAddress, bool post, bool ownCookies,
-                      const std::string& userAgent) {
+                      const RequestAddress& firstAddress, bool post, bool ownCookies) {
   HopRequest hop;
   hop.address = address;
   hop.post = post;
   if (post) hop.body = request.body;
   const size_t bodyLength = post ? request.body.size() : 0;
-  const std::string block =
-      BuildHeaderBlock(request.headers, request.url, post, bodyLength, request.cookies);
+  const std::string block = BuildHeaderBlock(request.headers, request.url, post, bodyLength,
+                                             request.cookies, request.fieldLines);
   SendOptions options;
   // With the store in use, curl writes one Cookie line of its cookies and ours together.
   options.takeCookieLines = !ownCookies;
@@ -101,7 +104,7 @@ HopRequest PrepareHop(const FetchRequest& request, const RequestAddress& address
     hop.cookieText = std::move(merged);
   }
   hop.useCookieStore = !ownCookies;
-  hop.userAgent = userAgent;
+  hop.userAgent = request.userAgent;
   // The proxy serves plain HTTP; HTTPS hops always go direct.
   if (!address.https) hop.proxy = request.proxy;
   return hop;
@@ -111,7 +114,6 @@ FetchResult PerformFetch(const FetchRequest& request, FetchRecord& record) {
   FetchResult result;
   // A request with its own cookie text neither sends nor keeps the store's cookies.
   const bool ownCookies = !TrimBlanks(TextPart(request.cookies)).empty();
-  const std::string userAgent = UserAgentFor(request.headers);
 
   CURLM* multi = ThreadMulti();
   if (multi == nullptr) return result;
@@ -123,8 +125,8 @@ FetchResult PerformFetch(const FetchRequest& request, FetchRecord& record) {
   HopResponse response;
   for (int redirects = 0;; ++redirects) {
     if (!address.valid || record.abandoned.load()) return result;
-    response = PerformHop(PrepareHop(request, address, firstAddress, post, ownCookies, userAgent),
-                          multi, record.abandoned);
+    response = PerformHop(PrepareHop(request, address, firstAddress, post, ownCookies), multi,
+                          record.abandoned);
     if (!response.received) return result;
     if (!request.followRedirects || redirects == kMaxRedirects ||
         !IsFollowedRedirect(response.status))

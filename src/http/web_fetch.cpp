@@ -66,6 +66,7 @@ std::string Fetch(std::string& url, const FetchOptions& options) {
   slots[FetchRecord::kMethod] = options.method == 1 ? "POST" : "GET";
   slots[FetchRecord::kProxy] = options.proxy;
   slots[FetchRecord::kHeaders] = options.extraHeaders;
+  record->headerFields = options.headers;
   slots[FetchRecord::kPostData] = options.postData;
   slots[FetchRecord::kCookies] = options.cookies;
   slots[FetchRecord::kFollowRedirects] = options.followRedirects.value_or(true) ? kTrue : kFalse;

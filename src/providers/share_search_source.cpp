@@ -61,7 +61,7 @@ std::string ResolveShareLink(const std::string& detailUrl, const PageFetcher& fe
 
   std::string downloadUrl = ShareDownloadAddress(HostFor(SourceHost::ShareSearch), detail);
   FetchOptions options;
-  options.extraHeaders = "Referer: " + detailUrl + "\r\n";
+  options.headers = {{"Referer", detailUrl}};
   options.decodeMode = 1;
   const std::string target = fetch(downloadUrl, options);
   return ShareLinkFromPage(target, HostFor(SourceHost::CloudDisk));
