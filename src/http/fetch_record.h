@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "http/fetch_report.h"
 #include "http/header_field.h"
 
 namespace brisca {
@@ -40,7 +41,8 @@ struct FetchRecord {
   std::condition_variable finishedSignal;
   bool finished = false;               // guarded by mutex
   std::atomic<bool> abandoned{false};  // set by the caller on time-out
-  CURLM* activeTransfer = nullptr;     // guarded by mutex: woken when the caller gives up
+  CURLM* activeTransfer = nullptr;     // guarded by mutex: the current hop's, woken on time-out
+  FetchReport report;                  // out, beside the slots; written like them
 };
 
 }  // namespace brisca

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "http/fetch_report.h"
 #include "http/header_field.h"
 
 namespace brisca {
@@ -23,6 +24,7 @@ struct FetchOptions {
   int decodeMode = 0;                      // 1 = UTF-8 -> GBK, 2 = Big5 -> simplified GBK, else raw
   std::string* responseCookies = nullptr;  // "name=value;" pairs set by the response
   std::optional<bool> followRedirects;     // omitted = true
+  FetchReport* report = nullptr;           // filled with what the call did, when given
 };
 
 // Blocking GET/POST of `url`. An address without "http://" or "https://" gets "http://" in

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <thread>
 
+#include "http/connection_pool.h"
+
 namespace brisca::testkit {
 
 std::string SiteRequest::Header(std::string_view name) const {
@@ -120,6 +122,9 @@ LoopbackSite::LoopbackSite(Router router) : impl_(std::make_unique<Impl>(std::mo
 }
 
 LoopbackSite::~LoopbackSite() {
+  // cpp-httplib's stop waits out the keep-alive time of every open connection; the fetch's
+  // idle ones are closed first, so the site goes at once.
+  CloseIdleConnections();
   impl_->server.stop();
   impl_->thread.join();
 }
