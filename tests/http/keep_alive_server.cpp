@@ -3,6 +3,7 @@
 #include <httplib.h>
 #include <strings.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
@@ -29,10 +30,8 @@ std::string SeenRequest::Header(const std::string& name) const {
 }
 
 bool SeenRequest::HasHeader(const std::string& name) const {
-  for (const auto& header : headers) {
-    if (SameName(header.first, name)) return true;
-  }
-  return false;
+  return std::any_of(headers.begin(), headers.end(),
+                     [&name](const auto& header) { return SameName(header.first, name); });
 }
 
 ServedReply ServedReply::Text(std::string body) {
@@ -100,6 +99,9 @@ KeepAliveServer::KeepAliveServer(Handler handler, const TlsFiles* tls)
     impl.server = std::make_unique<httplib::Server>();
   if (!impl.server->is_valid()) std::abort();  // a test without its server means nothing
   impl.server->set_keep_alive_max_count(1000);
+  // As web servers do: without it the body waits behind the head for the client's delayed
+  // acknowledgement (40 ms) on every kept connection.
+  impl.server->set_tcp_nodelay(true);
   impl.server->set_keep_alive_timeout(30);
   auto handle = [&impl](const httplib::Request& request, httplib::Response& response) {
     impl.Handle(request, response);
@@ -110,6 +112,8 @@ KeepAliveServer::KeepAliveServer(Handler handler, const TlsFiles* tls)
   if (impl.port <= 0) std::abort();
   impl.thread = std::thread([&impl] { impl.server->listen_after_bind(); });
   while (!impl.server->is_running()) std::this_thread::yield();
+  tls_ = tls != nullptr;
+  port_ = impl.port;
 }
 
 KeepAliveServer::~KeepAliveServer() {
@@ -126,11 +130,11 @@ KeepAliveServer::~KeepAliveServer() {
 }
 
 int KeepAliveServer::Port() const {
-  return impl_->port;
+  return port_;
 }
 
 std::string KeepAliveServer::Origin() const {
-  return std::string(impl_->tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(Port());
+  return std::string(tls_ ? "https" : "http") + "://127.0.0.1:" + std::to_string(Port());
 }
 
 std::string KeepAliveServer::Url(const std::string& path) const {

@@ -2,6 +2,7 @@
 // A loopback server that keeps connections open between requests (cpp-httplib), over plain
 // HTTP or over TLS with a certificate of the tests, recording for each request the client's
 // port: requests that share a port came over one connection.
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -59,6 +60,10 @@ class KeepAliveServer {
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
+  // Read by other servers' handlers (one test's servers redirect to each other): atomics, so
+  // that reading them needs no other order with the thread that made this server.
+  std::atomic<int> port_{0};
+  std::atomic<bool> tls_{false};
 };
 
 }  // namespace brisca::test

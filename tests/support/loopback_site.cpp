@@ -113,6 +113,9 @@ LoopbackSite::LoopbackSite(Router router) : impl_(std::make_unique<Impl>(std::mo
       [&impl](const httplib::Request& request, httplib::Response& response) {
         return impl.Handle(request, response);
       });
+  // As web servers do: without it the body waits behind the head for the client's delayed
+  // acknowledgement (40 ms) on every kept connection.
+  impl.server.set_tcp_nodelay(true);
   // Bound and listening once this returns: connections queue until the loop accepts them.
   impl.port = impl.server.bind_to_any_port("127.0.0.1");
   if (impl.port <= 0) std::abort();  // a test without its site cannot mean anything
