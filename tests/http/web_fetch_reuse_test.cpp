@@ -34,6 +34,7 @@ TEST_F(ReuseFetchTest, SequentialFetchesToOneHostShareOneConnection) {
   }
   EXPECT_EQ(server_.Requests().size(), 6u);
   EXPECT_EQ(server_.ConnectionsUsed(), 1);
+  EXPECT_EQ(IdleConnections(), 1);
 }
 
 TEST_F(ReuseFetchTest, SequentialHttpsFetchesShareOneConnection) {
@@ -58,6 +59,7 @@ TEST_F(ReuseFetchTest, AnAbandonedConnectionIsClosedNeverReused) {
   EXPECT_EQ(requests[1].clientPort, requests[0].clientPort);  // the slow one reused it
   EXPECT_NE(requests[2].clientPort, requests[1].clientPort);  // then it was closed
   EXPECT_EQ(requests[3].clientPort, requests[2].clientPort);
+  EXPECT_EQ(IdleConnections(), 1);
 }
 
 TEST_F(ReuseFetchTest, AConnectionTheServerClosedIsNotAFailure) {
@@ -93,6 +95,23 @@ TEST_F(ReuseFetchTest, ProxiedAndDirectRequestsNeverShareAConnection) {
   EXPECT_EQ(requests[2].clientPort, requests[0].clientPort);
   EXPECT_NE(requests[1].clientPort, requests[0].clientPort);
   EXPECT_NE(requests[3].clientPort, requests[0].clientPort);
+}
+
+TEST(ConnectionPoolTest, KeepsTheNewestSixteenAndLendsEachOnce) {
+  CloseIdleConnections();
+  auto key = [](int n) { return ConnectionKey{false, "host" + std::to_string(n), 80, "", ""}; };
+  for (int n = 0; n < 20; ++n) ReturnConnection(key(n), TakeConnection(key(n)));
+  EXPECT_EQ(IdleConnections(), 16);
+  EXPECT_TRUE(TakeConnection(key(19)));  // lent: no longer idle
+  EXPECT_EQ(IdleConnections(), 15);
+  EXPECT_TRUE(TakeConnection(key(0)));  // dropped as the oldest: a new handle, none taken
+  EXPECT_EQ(IdleConnections(), 15);
+  ConnectionKey proxied = key(5);
+  proxied.proxy = "127.0.0.1:3128";
+  EXPECT_TRUE(TakeConnection(proxied));  // same host, other way out: not the idle one
+  EXPECT_EQ(IdleConnections(), 15);
+  CloseIdleConnections();
+  EXPECT_EQ(IdleConnections(), 0);
 }
 
 }  // namespace
