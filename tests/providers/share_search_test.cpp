@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "providers/providers.h"
 #include "providers/search_texts.h"
@@ -134,6 +135,22 @@ TEST_F(ShareSearchTest, AnIdentifierFromThePageCannotAddHeadersToTheDownloadRequ
   for (const SiteRequest& request : requests) EXPECT_FALSE(request.HasHeader("X-Injected"));
   EXPECT_FALSE(share.CloudDisk().Requests().at(0).HasHeader("X-Injected"));
   EXPECT_EQ(surface.Results().Cell(0, 2), Link("7", "8"));
+}
+
+TEST_F(ShareSearchTest, ASearchOpensOneConnectionToEachSite) {
+  share.SetCountText("12");
+  share.SetHits(ShareSearchEmulator::NumberedHits(12));
+  ShareSearchProvider(surface);
+
+  auto ports = [](const std::vector<SiteRequest>& requests) {
+    std::set<int> seen;
+    for (const SiteRequest& request : requests) seen.insert(request.clientPort);
+    return seen.size();
+  };
+  ASSERT_EQ(share.Site().RequestCount(), 1 + 2 + 12 * 2);  // count, two pages, two per row
+  EXPECT_EQ(ports(share.Site().Requests()), 1u);
+  ASSERT_EQ(share.CloudDisk().RequestCount(), 12);
+  EXPECT_EQ(ports(share.CloudDisk().Requests()), 1u);
 }
 
 TEST_F(ShareSearchTest, ShowsEveryStepInOrder) {

@@ -63,6 +63,7 @@ struct LoopbackSite::Impl {
     if (question != std::string::npos) received.query = request.target.substr(question + 1);
     for (const auto& [key, value] : request.headers) received.headers.emplace_back(key, value);
     received.body = request.body;
+    received.clientPort = request.remote_port;
 
     std::function<void(const SiteRequest&)> hook;
     std::function<std::optional<SiteReply>(const SiteRequest&)> replace;
@@ -116,6 +117,8 @@ LoopbackSite::LoopbackSite(Router router) : impl_(std::make_unique<Impl>(std::mo
   // As web servers do: without it the body waits behind the head for the client's delayed
   // acknowledgement (40 ms) on every kept connection.
   impl.server.set_tcp_nodelay(true);
+  // cpp-httplib closes a connection after 5 requests; web servers allow far more (nginx 1000).
+  impl.server.set_keep_alive_max_count(1000);
   // Bound and listening once this returns: connections queue until the loop accepts them.
   impl.port = impl.server.bind_to_any_port("127.0.0.1");
   if (impl.port <= 0) std::abort();  // a test without its site cannot mean anything
