@@ -23,7 +23,9 @@ enum class FetchFailure {
 std::string_view FetchFailureName(FetchFailure failure);
 
 struct FetchReport {
-  std::string finalUrl;           // the address of the last request made (after redirects)
+  // The address of the last request made (after redirects); after the caller's time-out,
+  // the address asked for (the worker's progress is not waited for).
+  std::string finalUrl;
   std::string method;             // "GET" or "POST" as the last request was sent
   long status = 0;                // of the final response; 0 when none arrived
   std::string contentType;        // its Content-Type value, empty when none
