@@ -1,6 +1,6 @@
 // 1000 sequential GETs of a 50 KB page from a loopback cpp-httplib server: WebFetch (request
-// thread, multi handle, header block, cookie store) against a bare libcurl loop that makes a
-// fresh easy handle per request, as WebFetch does. The two batches run in pairs, in turns,
+// thread, pooled connection, header block, cookie store) against a bare libcurl loop that
+// makes a fresh easy handle and connection per request. The two batches run in pairs, in turns,
 // so that both see the same load on the machine. Goal: WebFetch at most 1.2 times the bare
 // loop.
 #include <benchmark/benchmark.h>
@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "http/connection_pool.h"
 #include "http/web_fetch.h"
 
 namespace {
@@ -24,6 +25,7 @@ constexpr size_t kPageSize = 50 * 1024;
 struct Server {
   Server() {
     page.assign(kPageSize, 'x');
+    server.set_tcp_nodelay(true);  // as web servers do (no 40 ms wait on a kept connection)
     server.Get("/page", [this](const httplib::Request&, httplib::Response& response) {
       response.set_content(page, "text/html");
     });
@@ -32,6 +34,7 @@ struct Server {
     thread = std::thread([this] { server.listen_after_bind(); });
   }
   ~Server() {
+    brisca::CloseIdleConnections();  // or stop waits out their keep-alive time
     server.stop();
     thread.join();
   }

@@ -1,5 +1,6 @@
-// The request header block and the cookie collection on arbitrary caller lines, addresses,
-// cookie texts and response headers: no line that goes out may carry a CR or LF.
+// The request header block and the cookie collection on arbitrary caller lines, header
+// fields, addresses, cookie texts and response headers: no line that goes out may carry a CR
+// or LF, and a header field is always exactly one line.
 #include <cstdlib>
 
 #include "fuzz_input.h"
@@ -8,8 +9,16 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto parts = brisca::fuzz::SplitInput(data, size, 5);
   bool post = !parts[4].empty() && (parts[4][0] & 1);
-  std::string block = brisca::BuildHeaderBlock(parts[0], parts[1], post, parts[2].size(), parts[2]);
-  (void)brisca::UserAgentFor(parts[0]);
+  const std::vector<brisca::HeaderField> fields = {{parts[3], parts[1]}, {"Referer", parts[0]}};
+  const std::string fieldLines = brisca::JoinHeaderFields(fields);
+  size_t breaks = 0;
+  for (size_t at = fieldLines.find('\n'); at != std::string::npos;
+       at = fieldLines.find('\n', at + 1))
+    ++breaks;
+  if (breaks > fields.size()) std::abort();
+  std::string block =
+      brisca::BuildHeaderBlock(parts[0], parts[1], post, parts[2].size(), parts[2], fieldLines);
+  (void)brisca::UserAgentFor(parts[0], fields);
   for (bool take : {false, true}) {
     brisca::SendableHeaders headers = brisca::SendableHeaderLines(block, {take, !take});
     brisca::SuppressClientDefaults(headers, post, parts[2].size());

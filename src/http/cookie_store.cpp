@@ -12,25 +12,27 @@ namespace brisca {
 
 namespace {
 
-class CookieShare {
+class ProcessShare {
  public:
-  CookieShare() {
+  ProcessShare() {
     EnsureCurlReady();
     share_.reset(curl_share_init());
     if (!share_) return;
-    curl_share_setopt(share_.get(), CURLSHOPT_LOCKFUNC, &CookieShare::Lock);
-    curl_share_setopt(share_.get(), CURLSHOPT_UNLOCKFUNC, &CookieShare::Unlock);
+    curl_share_setopt(share_.get(), CURLSHOPT_LOCKFUNC, &ProcessShare::Lock);
+    curl_share_setopt(share_.get(), CURLSHOPT_UNLOCKFUNC, &ProcessShare::Unlock);
     curl_share_setopt(share_.get(), CURLSHOPT_USERDATA, this);
     curl_share_setopt(share_.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+    curl_share_setopt(share_.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+    curl_share_setopt(share_.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
   }
   CURLSH* get() const { return share_.get(); }
 
  private:
   static void Lock(CURL*, curl_lock_data data, curl_lock_access, void* self) {
-    static_cast<CookieShare*>(self)->MutexFor(data).lock();
+    static_cast<ProcessShare*>(self)->MutexFor(data).lock();
   }
   static void Unlock(CURL*, curl_lock_data data, void* self) {
-    static_cast<CookieShare*>(self)->MutexFor(data).unlock();
+    static_cast<ProcessShare*>(self)->MutexFor(data).unlock();
   }
   std::mutex& MutexFor(curl_lock_data data) {
     auto index = static_cast<size_t>(data);
@@ -65,9 +67,9 @@ bool ParseSeconds(std::string_view text, std::int64_t& seconds) {
 
 }  // namespace
 
-CURLSH* SharedCookieStore() {
+CURLSH* ProcessCurlShare() {
   // Never destroyed: request threads nobody waits for may still use it at exit.
-  static CookieShare* share = new CookieShare;
+  static ProcessShare* share = new ProcessShare;
   return share->get();
 }
 
@@ -122,7 +124,7 @@ std::string CookieStoreLine(std::string_view host, std::string_view cookieLine, 
 void StoreCookie(std::string_view host, std::string_view cookieLine) {
   std::string line =
       CookieStoreLine(host, cookieLine, static_cast<std::int64_t>(std::time(nullptr)));
-  CURLSH* share = SharedCookieStore();
+  CURLSH* share = ProcessCurlShare();
   if (line.empty() || share == nullptr) return;
   CurlEasy handle(curl_easy_init());
   if (!handle) return;

@@ -1,7 +1,8 @@
 #pragma once
-// The process-wide in-memory cookie store every request shares (one curl share handle,
-// locked with mutexes): responses of requests in automatic mode store their cookies in it and
-// later requests send them.
+// The process-wide curl share every request uses (locked with one mutex per kind of data):
+// the in-memory cookie store (responses of requests in automatic mode store their cookies in
+// it and later requests send them; a request without the cookie engine switched on neither
+// sends nor keeps them), the name lookups and the TLS sessions.
 #include <curl/curl.h>
 
 #include <cstdint>
@@ -10,8 +11,8 @@
 
 namespace brisca {
 
-// The share handle holding the store; created on first use, lives as long as the process.
-CURLSH* SharedCookieStore();
+// The share handle; created on first use, lives as long as the process.
+CURLSH* ProcessCurlShare();
 
 // One cookie handed to the store as the response of `host` set it: `cookieLine` is the
 // Set-Cookie line without its name ("name=value; Path=/; ..."). The cookie belongs to that

@@ -9,6 +9,10 @@
 #include <condition_variable>
 #include <mutex>
 #include <string>
+#include <vector>
+
+#include "http/fetch_report.h"
+#include "http/header_field.h"
 
 namespace brisca {
 
@@ -28,6 +32,8 @@ struct FetchRecord {
   static constexpr Slot kHeaderBlock = kCookies;
 
   std::array<std::string, 7> slots;
+  // In, beside slot 3: the caller's header fields, joined into the block by the worker.
+  std::vector<HeaderField> headerFields;
 
   // Hand-over. `slots` is read by the worker at its start and written by it only under
   // `mutex`, and only while the caller still waits; the caller reads it once `finished`.
@@ -35,7 +41,8 @@ struct FetchRecord {
   std::condition_variable finishedSignal;
   bool finished = false;               // guarded by mutex
   std::atomic<bool> abandoned{false};  // set by the caller on time-out
-  CURLM* activeTransfer = nullptr;     // guarded by mutex: woken when the caller gives up
+  CURLM* activeTransfer = nullptr;     // guarded by mutex: the current hop's, woken on time-out
+  FetchReport report;                  // out, beside the slots; written like them
 };
 
 }  // namespace brisca

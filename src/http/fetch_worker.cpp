@@ -9,6 +9,7 @@
 #include "http/http_transfer.h"
 #include "http/redirects.h"
 #include "http/request_threads.h"
+#include "http/tls_trust.h"
 #include "text/gbk.h"
 
 namespace brisca {
@@ -22,6 +23,8 @@ struct FetchRequest {
   bool post = false;
   std::string proxy;
   std::string headers;
+  std::string fieldLines;  // the caller's header fields, joined
+  std::string userAgent;
   std::string body;
   std::string cookies;
   bool followRedirects = true;
@@ -31,6 +34,7 @@ struct FetchResult {
   std::string body;
   std::string cookies;
   std::string headerBlock;
+  FetchReport report;
 };
 
 FetchRequest ReadRequest(FetchRecord& record) {
@@ -41,6 +45,8 @@ FetchRequest ReadRequest(FetchRecord& record) {
   request.post = slots[FetchRecord::kMethod] == "POST";
   request.proxy = std::string(TrimBlanks(TextPart(slots[FetchRecord::kProxy])));
   request.headers = slots[FetchRecord::kHeaders];
+  request.fieldLines = JoinHeaderFields(record.headerFields);
+  request.userAgent = UserAgentFor(request.headers, record.headerFields);
   request.body = slots[FetchRecord::kPostData];
   request.cookies = slots[FetchRecord::kCookies];
   static const std::string kTrue = Gbk("真");
@@ -48,42 +54,15 @@ FetchRequest ReadRequest(FetchRecord& record) {
   return request;
 }
 
-// Publishes the multi handle so that AbandonFetch can wake it, and withdraws it before the
-// handle goes away.
-class TransferRegistration {
- public:
-  TransferRegistration(FetchRecord& record, CURLM* multi) : record_(record) {
-    std::lock_guard lock(record_.mutex);
-    record_.activeTransfer = multi;
-  }
-  ~TransferRegistration() {
-    std::lock_guard lock(record_.mutex);
-    record_.activeTransfer = nullptr;
-  }
-  TransferRegistration(const TransferRegistration&) = delete;
-  TransferRegistration& operator=(const TransferRegistration&) = delete;
-
- private:
-  FetchRecord& record_;
-};
-
-// The request thread's multi handle, kept for the thread's next request (making one costs
-// about as much as a tenth of a loopback request). Connections never outlive their request.
-CURLM* ThreadMulti() {
-  thread_local CurlMulti multi(curl_multi_init());
-  return multi.get();
-}
-
 HopRequest PrepareHop(const FetchRequest& request, const RequestAddress& address,
-                      const RequestAddress& firstAddress, bool post, bool ownCookies,
-                      const std::string& userAgent) {
+                      const RequestAddress& firstAddress, bool post, bool ownCookies) {
   HopRequest hop;
   hop.address = address;
   hop.post = post;
   if (post) hop.body = request.body;
   const size_t bodyLength = post ? request.body.size() : 0;
-  const std::string block =
-      BuildHeaderBlock(request.headers, request.url, post, bodyLength, request.cookies);
+  const std::string block = BuildHeaderBlock(request.headers, request.url, post, bodyLength,
+                                             request.cookies, request.fieldLines);
   SendOptions options;
   // With the store in use, curl writes one Cookie line of its cookies and ours together.
   options.takeCookieLines = !ownCookies;
@@ -101,39 +80,57 @@ HopRequest PrepareHop(const FetchRequest& request, const RequestAddress& address
     hop.cookieText = std::move(merged);
   }
   hop.useCookieStore = !ownCookies;
-  hop.userAgent = userAgent;
+  hop.userAgent = request.userAgent;
   // The proxy serves plain HTTP; HTTPS hops always go direct.
   if (!address.https) hop.proxy = request.proxy;
+  hop.authorityFile = CertificateAuthorityFile();
   return hop;
+}
+
+// Whether the redirect from `from` to `to` is followed: never from HTTPS down to plain HTTP,
+// which would send the secure address as the Referer, and the rest, in clear text.
+bool MayFollow(const RequestAddress& from, const RequestAddress& to) {
+  return !from.https || to.https;
 }
 
 FetchResult PerformFetch(const FetchRequest& request, FetchRecord& record) {
   FetchResult result;
+  FetchReport& report = result.report;
   // A request with its own cookie text neither sends nor keeps the store's cookies.
   const bool ownCookies = !TrimBlanks(TextPart(request.cookies)).empty();
-  const std::string userAgent = UserAgentFor(request.headers);
-
-  CURLM* multi = ThreadMulti();
-  if (multi == nullptr) return result;
-  TransferRegistration registration(record, multi);
+  // AbandonFetch wakes whichever handle the current hop runs in.
+  const PublishTransfer publish = [&record](CURLM* multi) {
+    std::lock_guard lock(record.mutex);
+    record.activeTransfer = multi;
+  };
 
   const RequestAddress firstAddress = AddressOf(request.url);
   RequestAddress address = firstAddress;
   bool post = request.post;
+  report.finalUrl = request.url;
+  report.failure = FetchFailure::kOther;
   HopResponse response;
   for (int redirects = 0;; ++redirects) {
+    report.method = post ? "POST" : "GET";
     if (!address.valid || record.abandoned.load()) return result;
-    response = PerformHop(PrepareHop(request, address, firstAddress, post, ownCookies, userAgent),
-                          multi, record.abandoned);
+    response = PerformHop(PrepareHop(request, address, firstAddress, post, ownCookies),
+                          record.abandoned, publish);
+    report.failure = response.failure;
     if (!response.received) return result;
-    if (!request.followRedirects || redirects == kMaxRedirects ||
-        !IsFollowedRedirect(response.status))
-      break;
+    if (!request.followRedirects || !IsFollowedRedirect(response.status)) break;
     std::optional<std::string> next =
         ResolveRedirect(AbsoluteAddress(address), LocationOf(response.headerBlock));
     if (!next) break;
+    RequestAddress nextAddress = AddressOf(*next);
+    if (!MayFollow(address, nextAddress)) break;  // the redirect itself is the result
+    if (redirects == kMaxRedirects) {
+      report.failure = FetchFailure::kTooManyRedirects;
+      break;
+    }
     if (post && RedirectTurnsIntoGet(response.status)) post = false;
-    address = AddressOf(*next);
+    address = std::move(nextAddress);
+    report.finalUrl = std::move(*next);
+    report.redirects = redirects + 1;
   }
 
   ResponseCookies cookies = CollectResponseCookies(response.headerBlock);
@@ -141,6 +138,9 @@ FetchResult PerformFetch(const FetchRequest& request, FetchRecord& record) {
   if (ownCookies) {
     for (const std::string& line : cookies.lines) StoreCookie(address.host, line);
   }
+  report.status = response.status;
+  report.contentType = std::move(response.contentType);
+  report.bodyBytes = response.body.size();
   result.body = std::move(response.body);
   result.headerBlock = std::move(response.headerBlock);
   result.cookies = std::move(cookies.pairs);
@@ -162,6 +162,7 @@ void FetchWorker(std::shared_ptr<FetchRecord> record) {
       record->slots[FetchRecord::kBody] = std::move(result.body);
       record->slots[FetchRecord::kCollectedCookies] = std::move(result.cookies);
       record->slots[FetchRecord::kHeaderBlock] = std::move(result.headerBlock);
+      record->report = std::move(result.report);
     }
     record->finished = true;
   }

@@ -76,16 +76,50 @@ std::string UserAgentFor(std::string_view callerHeaders) {
   return WithoutLineBreaks(TrimBlanks(agent));
 }
 
+std::string UserAgentFor(std::string_view callerHeaders, const std::vector<HeaderField>& fields) {
+  for (auto field = fields.rbegin(); field != fields.rend(); ++field) {
+    if (EqualsIgnoringCase(field->name, "User-Agent"))
+      return std::string(TrimBlanks(WithoutControlBytes(field->value)));
+  }
+  return UserAgentFor(callerHeaders);
+}
+
+std::string WithoutControlBytes(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7F) out += c;
+  }
+  return out;
+}
+
+std::string JoinHeaderFields(const std::vector<HeaderField>& fields) {
+  std::string lines;
+  for (const HeaderField& field : fields) {
+    if (!IsHttpToken(field.name)) continue;
+    lines += field.name;
+    lines += ": ";
+    lines += TrimBlanks(WithoutControlBytes(field.value));
+    lines += "\r\n";
+  }
+  return lines;
+}
+
 std::string BuildHeaderBlock(std::string_view callerHeaders, std::string_view url, bool post,
-                             size_t bodyLength, std::string_view cookies) {
+                             size_t bodyLength, std::string_view cookies,
+                             std::string_view fieldLines) {
   std::string block(TextPart(callerHeaders));
+  const size_t callerLength = block.size();
+  block += fieldLines;
   cookies = TextPart(cookies);
   const bool withBody = post && bodyLength > 0;
 
   if (!Contains(block, "Accept")) block += kDefaultAcceptLine;
-  if (Contains(block, "RefererNo")) {
+  const std::string_view callerLines = std::string_view(block).substr(0, callerLength);
+  if (Contains(callerLines, "RefererNo")) {
     // The marker asks for no Referer line; only its exact spelling is taken out.
-    int marker = FindText(block, "RefererNo");
+    int marker = FindText(callerLines, "RefererNo");
     if (marker >= 1) block.erase(static_cast<size_t>(marker - 1), 9);
   } else if (!Contains(block, "Referer")) {
     block += "Referer: " + WithoutLineBreaks(TextPart(url)) + "\r\n";

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "http/header_field.h"
 #include "text/text_search.h"  // TextPart
 
 namespace brisca {
@@ -31,14 +32,26 @@ std::string_view NextLine(std::string_view block, size_t& start);
 // The caller's "User-Agent:" line value, trimmed, when the caller's lines have one;
 // otherwise the default agent. Line breaks never survive into it.
 std::string UserAgentFor(std::string_view callerHeaders);
+// The same with header fields as well: the last field named User-Agent (any case) wins over
+// the lines. Only a field's name decides, never text inside another field's value.
+std::string UserAgentFor(std::string_view callerHeaders, const std::vector<HeaderField>& fields);
+
+// `text` without its control bytes (below 0x20, and DEL).
+std::string WithoutControlBytes(std::string_view text);
+// One "Name: value\r\n" line per field whose name is an HTTP token, the value without its
+// control bytes and trimmed; fields with other names are dropped.
+std::string JoinHeaderFields(const std::vector<HeaderField>& fields);
 
 // The caller's lines, then in this order, each only when the block built so far lacks the
 // word (ignoring case): the default Accept line; the Referer line with `url` (unless the
 // caller wrote "RefererNo", which is deleted); Accept-Language; for a POST with a body
 // Content-Type and Content-Length; finally "Cookie: " + cookies + an empty line when the
 // cookie text is not empty. Line breaks inside `url` and `cookies` are removed.
+// `fieldLines` (JoinHeaderFields) follow the caller's lines and count in the word tests, but
+// the "RefererNo" marker is only looked for in the caller's own lines.
 std::string BuildHeaderBlock(std::string_view callerHeaders, std::string_view url, bool post,
-                             size_t bodyLength, std::string_view cookies);
+                             size_t bodyLength, std::string_view cookies,
+                             std::string_view fieldLines = {});
 
 // What goes out of a header block: one entry per line, in order. Empty lines, lines that
 // hold a lone CR or LF (they would turn into two headers), lines without a colon and lines

@@ -1,5 +1,6 @@
 #include "http/http_transfer.h"
 
+#include "http/connection_pool.h"
 #include "http/cookie_store.h"
 #include "http/curl_handles.h"
 
@@ -44,22 +45,93 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   return size * count;
 }
 
-// Runs the one transfer of `multi` until it ends or the caller gives up.
-void RunTransfer(CURLM* multi, const std::atomic<bool>& abandoned) {
+// Runs the one transfer of `multi` until it ends or the caller gives up; its result, or
+// nothing when it did not end.
+std::optional<CURLcode> RunTransfer(CURLM* multi, const std::atomic<bool>& abandoned) {
   while (!abandoned.load()) {
     int running = 0;
-    if (curl_multi_perform(multi, &running) != CURLM_OK || running == 0) return;
-    if (curl_multi_poll(multi, nullptr, 0, 1000, nullptr) != CURLM_OK) return;
+    if (curl_multi_perform(multi, &running) != CURLM_OK) return std::nullopt;
+    if (running == 0) {
+      int left = 0;
+      while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+        if (message->msg == CURLMSG_DONE) return message->data.result;
+      }
+      return std::nullopt;
+    }
+    if (curl_multi_poll(multi, nullptr, 0, 1000, nullptr) != CURLM_OK) return std::nullopt;
   }
+  return std::nullopt;
 }
+
+ConnectionKey KeyOf(const HopRequest& request) {
+  return {request.address.https, request.address.host, request.address.port, request.proxy,
+          request.address.https ? request.authorityFile : std::string()};
+}
+
+// Withdraws the published handle however the hop ends.
+class Publication {
+ public:
+  Publication(const PublishTransfer& publish, CURLM* multi) : publish_(publish) {
+    if (publish_) publish_(multi);
+  }
+  ~Publication() {
+    if (publish_) publish_(nullptr);
+  }
+  Publication(const Publication&) = delete;
+  Publication& operator=(const Publication&) = delete;
+
+ private:
+  const PublishTransfer& publish_;
+};
 
 }  // namespace
 
-HopResponse PerformHop(const HopRequest& request, CURLM* multi,
-                       const std::atomic<bool>& abandoned) {
+FetchFailure FailureOf(CURLcode result) {
+  switch (result) {
+    case CURLE_OK:
+      return FetchFailure::kNone;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+      return FetchFailure::kNameNotResolved;
+    case CURLE_COULDNT_CONNECT:
+      return FetchFailure::kConnectionRefused;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_SSL_SHUTDOWN_FAILED:
+    case CURLE_SSL_ENGINE_NOTFOUND:
+    case CURLE_SSL_ENGINE_SETFAILED:
+    case CURLE_SSL_ENGINE_INITFAILED:
+    case CURLE_SSL_CLIENTCERT:
+    case CURLE_USE_SSL_FAILED:
+      return FetchFailure::kTls;
+    case CURLE_OPERATION_TIMEDOUT:
+      return FetchFailure::kTimeOut;
+    case CURLE_TOO_MANY_REDIRECTS:
+      return FetchFailure::kTooManyRedirects;
+    default:
+      return FetchFailure::kOther;
+  }
+}
+
+HopResponse PerformHop(const HopRequest& request, const std::atomic<bool>& abandoned,
+                       const PublishTransfer& publish) {
   HopResponse response;
+  response.failure = FetchFailure::kOther;
+  if (!request.address.valid) return response;
+  // Such a name never resolves: asking the name servers would only tell them where we go.
+  if (IsReservedInvalidHost(request.address.host)) {
+    response.failure = FetchFailure::kNameNotResolved;
+    return response;
+  }
   CurlEasy easy(curl_easy_init());
-  if (!easy || !request.address.valid) return response;
+  if (!easy) return response;
   CURL* handle = easy.get();
 
   CurlList headers;
@@ -77,20 +149,19 @@ HopResponse PerformHop(const HopRequest& request, CURLM* multi,
   curl_easy_setopt(handle, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
   curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);  // redirects are ours
-  curl_easy_setopt(handle, CURLOPT_FORBID_REUSE, 1L);    // one connection per request
-  curl_easy_setopt(handle, CURLOPT_FRESH_CONNECT, 1L);
   // An empty proxy means a direct connection, whatever http_proxy and friends say.
   curl_easy_setopt(handle, CURLOPT_PROXY, proxy.c_str());
   curl_easy_setopt(handle, CURLOPT_NOPROXY, "");
   curl_easy_setopt(handle, CURLOPT_PROXYTYPE, static_cast<long>(CURLPROXY_HTTP));
   curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
   curl_easy_setopt(handle, CURLOPT_USERAGENT, request.userAgent.c_str());
-  if (request.useCookieStore) {
-    CURLSH* store = SharedCookieStore();
-    if (store != nullptr) {
-      curl_easy_setopt(handle, CURLOPT_SHARE, store);
-      curl_easy_setopt(handle, CURLOPT_COOKIEFILE, "");  // switches the cookie engine on
-    }
+  if (!request.authorityFile.empty())
+    curl_easy_setopt(handle, CURLOPT_CAINFO, request.authorityFile.c_str());
+  // Name lookups and TLS sessions always come from the share; its cookies only when the
+  // cookie engine is switched on.
+  if (CURLSH* share = ProcessCurlShare(); share != nullptr) {
+    curl_easy_setopt(handle, CURLOPT_SHARE, share);
+    if (request.useCookieStore) curl_easy_setopt(handle, CURLOPT_COOKIEFILE, "");
   }
   if (request.cookieText) curl_easy_setopt(handle, CURLOPT_COOKIE, request.cookieText->c_str());
   if (request.post) {
@@ -109,15 +180,35 @@ HopResponse PerformHop(const HopRequest& request, CURLM* multi,
   curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &OnHeader);
   curl_easy_setopt(handle, CURLOPT_HEADERDATA, &sink);
 
-  if (curl_multi_add_handle(multi, handle) != CURLM_OK) return response;
-  RunTransfer(multi, abandoned);
-  curl_multi_remove_handle(multi, handle);
+  const ConnectionKey key = KeyOf(request);
+  CurlMulti multi = TakeConnection(key);
+  if (!multi || curl_multi_add_handle(multi.get(), handle) != CURLM_OK) return response;
+  std::optional<CURLcode> result;
+  {
+    Publication publication(publish, multi.get());
+    if (!abandoned.load()) result = RunTransfer(multi.get(), abandoned);
+  }
+  // Removing an unfinished transfer marks its connection for closing.
+  curl_multi_remove_handle(multi.get(), handle);
 
-  if (abandoned.load() || !sink.headComplete) return response;
-  curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &response.status);
-  response.received = true;
-  response.body = std::move(sink.body);
-  response.headerBlock = std::move(sink.headerBlock);
+  if (result) response.failure = FailureOf(*result);
+  if (sink.headComplete && !abandoned.load()) {
+    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &response.status);
+    char* contentType = nullptr;
+    if (curl_easy_getinfo(handle, CURLINFO_CONTENT_TYPE, &contentType) == CURLE_OK &&
+        contentType != nullptr)
+      response.contentType = contentType;
+    response.received = true;
+    response.body = std::move(sink.body);
+    response.headerBlock = std::move(sink.headerBlock);
+    // A body cut short still counts as a response; what cut it stays in `failure`.
+  } else if (response.failure == FetchFailure::kNone) {
+    response.failure = FetchFailure::kOther;
+  }
+  easy.reset();
+  // Only a connection whose exchange ended cleanly is kept; letting go of the handle closes
+  // any other (an abandoned one above all).
+  if (result == CURLE_OK && response.received) ReturnConnection(key, std::move(multi));
   return response;
 }
 

@@ -115,6 +115,15 @@ bool AddMissingScheme(std::string& url) {
   return true;
 }
 
+bool IsReservedInvalidHost(std::string_view host) {
+  while (!host.empty() && host.back() == '.') host.remove_suffix(1);
+  constexpr std::string_view kName = "invalid";
+  if (host.size() < kName.size()) return false;
+  const std::string_view last = host.substr(host.size() - kName.size());
+  if (FindText(last, kName, 1, true) != 1) return false;
+  return host.size() == kName.size() || host[host.size() - kName.size() - 1] == '.';
+}
+
 bool IsPlainHostName(std::string_view host) {
   if (host.empty()) return false;
   for (char c : host) {

@@ -32,6 +32,9 @@ bool AddMissingScheme(std::string& url);
 // A host name we are willing to connect to: letters, digits, '-', '.', '_'; not empty.
 bool IsPlainHostName(std::string_view host);
 
+// "invalid" or a name under it: reserved never to resolve (RFC 6761).
+bool IsReservedInvalidHost(std::string_view host);
+
 // The request target sent on the request line: line breaks removed, blanks and other
 // control bytes written as %XX, so the request line stays one well-formed line.
 std::string CleanRequestTarget(std::string_view path);

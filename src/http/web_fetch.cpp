@@ -54,9 +54,29 @@ std::string DecodeBody(std::string body, int decodeMode) {
   }
 }
 
+// The report of a call that ended without the worker's own: nothing arrived.
+void ReportNoResponse(FetchReport* report, const std::string& url, const FetchOptions& options,
+                      FetchFailure failure) {
+  if (report == nullptr) return;
+  *report = FetchReport{};
+  report->finalUrl = url;
+  report->method = options.method == 1 ? "POST" : "GET";
+  report->failure = failure;
+}
+
+std::int64_t MillisecondsSince(Clock::time_point start) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
 std::string Fetch(std::string& url, const FetchOptions& options) {
-  if (TrimBlanks(TextPart(url)).empty()) return {};
+  const Clock::time_point start = Clock::now();
+  if (TrimBlanks(TextPart(url)).empty()) {
+    ReportNoResponse(options.report, url, options, FetchFailure::kOther);
+    return {};
+  }
   AddMissingScheme(url);
+  // Written before the worker can fail or hang; replaced by the worker's when it ends.
+  ReportNoResponse(options.report, url, options, FetchFailure::kOther);
 
   auto record = std::make_shared<FetchRecord>();
   auto& slots = record->slots;
@@ -66,6 +86,7 @@ std::string Fetch(std::string& url, const FetchOptions& options) {
   slots[FetchRecord::kMethod] = options.method == 1 ? "POST" : "GET";
   slots[FetchRecord::kProxy] = options.proxy;
   slots[FetchRecord::kHeaders] = options.extraHeaders;
+  record->headerFields = options.headers;
   slots[FetchRecord::kPostData] = options.postData;
   slots[FetchRecord::kCookies] = options.cookies;
   slots[FetchRecord::kFollowRedirects] = options.followRedirects.value_or(true) ? kTrue : kFalse;
@@ -76,9 +97,15 @@ std::string Fetch(std::string& url, const FetchOptions& options) {
                                      : kDefaultTimeoutMs;
   if (!WaitForWorker(*record, timeoutMs)) {
     AbandonFetch(*record);
+    ReportNoResponse(options.report, url, options, FetchFailure::kTimeOut);
+    if (options.report) options.report->milliseconds = MillisecondsSince(start);
     return FetchTimeoutMessage();
   }
   // The worker has finished: it no longer touches the record.
+  if (options.report) {
+    *options.report = std::move(record->report);
+    options.report->milliseconds = MillisecondsSince(start);
+  }
   if (options.responseHeaders) *options.responseHeaders = slots[FetchRecord::kHeaderBlock];
   if (options.responseCookies) *options.responseCookies = slots[FetchRecord::kCollectedCookies];
   return DecodeBody(std::move(slots[FetchRecord::kBody]), options.decodeMode);

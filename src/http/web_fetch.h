@@ -2,13 +2,21 @@
 // The one way the program talks to web sites.
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "http/fetch_report.h"
+#include "http/header_field.h"
 
 namespace brisca {
 
 struct FetchOptions {
-  int method = 0;                          // 1 = POST, anything else = GET
-  std::string proxy;                       // "host:port" for plain-HTTP requests; empty = direct
-  std::string extraHeaders;                // caller's header lines, each ending CR LF
+  int method = 0;     // 1 = POST, anything else = GET
+  std::string proxy;  // "host:port" for plain-HTTP requests; empty = direct
+  // Raw header lines, each ending CR LF: for the user-agent override and the "RefererNo"
+  // marker of direct callers. Never for text that comes from a page: a search source adds
+  // its headers as `headers`.
+  std::string extraHeaders;
+  std::vector<HeaderField> headers;        // name and value each; joined after extraHeaders
   std::string postData;                    // request body for POST
   std::string cookies;                     // cookie text sent as the Cookie line
   std::optional<int> timeoutSeconds;       // omitted = 60
@@ -16,6 +24,7 @@ struct FetchOptions {
   int decodeMode = 0;                      // 1 = UTF-8 -> GBK, 2 = Big5 -> simplified GBK, else raw
   std::string* responseCookies = nullptr;  // "name=value;" pairs set by the response
   std::optional<bool> followRedirects;     // omitted = true
+  FetchReport* report = nullptr;           // filled with what the call did, when given
 };
 
 // Blocking GET/POST of `url`. An address without "http://" or "https://" gets "http://" in

@@ -3,9 +3,34 @@
 #include <algorithm>
 #include <chrono>
 
+#include "http/fetch_report.h"
 #include "http/url_parts.h"
 
 namespace brisca {
+
+namespace {
+
+RequestFailure TraceFailureOf(FetchFailure failure) {
+  switch (failure) {
+    case FetchFailure::kNone:
+      return RequestFailure::None;
+    case FetchFailure::kNameNotResolved:
+      return RequestFailure::NameNotResolved;
+    case FetchFailure::kConnectionRefused:
+      return RequestFailure::ConnectionRefused;
+    case FetchFailure::kTls:
+      return RequestFailure::Tls;
+    case FetchFailure::kTimeOut:
+      return RequestFailure::TimedOut;
+    case FetchFailure::kTooManyRedirects:
+      return RequestFailure::TooManyRedirects;
+    case FetchFailure::kOther:
+      return RequestFailure::Other;
+  }
+  return RequestFailure::Other;
+}
+
+}  // namespace
 
 PageFetcher NetworkFetcher() {
   return [](std::string& url, const FetchOptions& options) { return WebFetch(url, options); };
@@ -23,15 +48,24 @@ std::string RunContext::Fetch(std::string& url, const FetchOptions& options,
                               std::string_view purpose) {
   // The slot is not given up for a stop: a request asked for is made, as it always was.
   HostLimiter::Slot slot = limiter_.Acquire(UrlHost(url));
+  FetchReport report;
+  FetchOptions withReport = options;
+  withReport.report = &report;
   const auto start = std::chrono::steady_clock::now();
-  std::string body = transport_(url, options);
+  std::string body = transport_(url, withReport);
   const auto elapsed = std::chrono::steady_clock::now() - start;
 
+  // A transport that fills no report (a test's pages) still gives the address, the size and
+  // the time.
   TracedRequest request;
-  request.address = url;
-  request.method = options.method == 1 ? "POST" : "GET";
-  request.bytes = body.size();
+  request.address = report.finalUrl.empty() ? url : report.finalUrl;
+  request.method = !report.method.empty() ? report.method : options.method == 1 ? "POST" : "GET";
+  request.status = static_cast<int>(report.status);
+  request.contentType = std::move(report.contentType);
+  request.bytes = report.bodyBytes != 0 ? report.bodyBytes : body.size();
   request.milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
+  request.redirects = report.redirects;
+  request.failure = TraceFailureOf(report.failure);
   request.purpose = std::string(purpose);
   trace_->Request(request);
   return body;

@@ -158,13 +158,9 @@ std::string RowAddressOf(const SourceDefinition& definition, const PageEntry& en
 }
 
 void AddRequestHeader(FetchOptions& options, std::string_view name, std::string_view value) {
-  // Until fetch options carry header fields, a header travels as one line of header text.
-  std::string line(name);
-  line += ": ";
-  for (const char c : value) {
-    if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) line.push_back(c);
-  }
-  options.extraHeaders += line + "\r\n";
+  // A header is handed over as a name and a value, never as header text: the fetch cleans
+  // the value of control bytes, so no page text can start a header line of its own.
+  options.headers.push_back({std::string(name), std::string(value)});
 }
 
 SourceDescription DescribeSource(const SourceDefinition& definition, PageFetcher fetch) {

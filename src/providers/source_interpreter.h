@@ -33,7 +33,8 @@ std::optional<std::string> RowTitleOf(const SourceDefinition& definition, const 
 std::string RowAddressOf(const SourceDefinition& definition, const PageEntry& entry,
                          RunContext& run, int row);
 
-// Adds the request header `name`: `value` (control characters of the value dropped).
+// Adds the request header `name`: `value` as a header field (the fetch drops the value's
+// control characters).
 void AddRequestHeader(FetchOptions& options, std::string_view name, std::string_view value);
 
 // The run skeleton's description of `definition` (copied: the description owns it).

@@ -69,6 +69,35 @@ TEST(HeaderBlockTest, UserAgentComesFromTheCallersLine) {
   EXPECT_EQ(UserAgentFor("User-Agent: ua\nX-Evil: 1\r\n"), "uaX-Evil: 1");
 }
 
+TEST(HeaderBlockTest, HeaderFieldsBecomeOneCleanLineEach) {
+  const std::vector<HeaderField> fields = {
+      {"Referer", "http://h/a\r\nX-Injected: 1"},
+      {"X-Tab",
+       " a\tb\x01"
+       "c\x7F "},
+      {"Bad Name", "dropped"},
+      {"X-Split\r\nX-Injected", "dropped"},
+      {"", "dropped"},
+      {"X-Empty", "\r\n"},
+  };
+  EXPECT_EQ(JoinHeaderFields(fields),
+            "Referer: http://h/aX-Injected: 1\r\nX-Tab: abc\r\nX-Empty: \r\n");
+
+  // The fields count in the word tests (no second Referer), but a marker in a field's value
+  // is text, not the caller's "RefererNo".
+  EXPECT_EQ(BuildHeaderBlock("", kUrl, false, 0, "", "Referer: http://r/\r\n"),
+            "Referer: http://r/\r\n" + kAccept + kLanguage);
+  EXPECT_EQ(BuildHeaderBlock("", kUrl, false, 0, "", "X-Note: RefererNo\r\n"),
+            "X-Note: RefererNo\r\n" + kAccept + kLanguage);
+  EXPECT_EQ(BuildHeaderBlock("RefererNo\r\n", kUrl, false, 0, "", "X-A: 1\r\n"),
+            "\r\nX-A: 1\r\n" + kAccept + kLanguage);
+
+  // Only a field named User-Agent sets the agent; "User-Agent:" inside a value does not.
+  EXPECT_EQ(UserAgentFor("", {{"Referer", "http://h/User-Agent: evil"}}), kDefaultUserAgent);
+  EXPECT_EQ(UserAgentFor("User-Agent: line\r\n", {{"user-agent", " Mine/1\r\n "}}), "Mine/1");
+  EXPECT_EQ(UserAgentFor("User-Agent: line\r\n", {}), "line");
+}
+
 TEST(HeaderBlockTest, OnlyWellFormedSingleLinesGoOut) {
   const std::string block =
       "A: 1\r\n\r\nB:  \r\nC 1\r\nD: x\ny\r\nE;\r\nBad Name: 1\r\nF: 1\rG: 2\r\n"

@@ -75,6 +75,11 @@ TEST_F(WebFetchRequestTest, HeaderLinesArriveExactlyAsAssembled) {
   agent.extraHeaders = "User-Agent:  BriscaTest/2.0 \r\nX-Second: 2\r\n";
   FetchOptions getWithBody;
   getWithBody.postData = "ignored";
+  FetchOptions fields;
+  fields.extraHeaders = "X-Line: 1\r\n";
+  fields.headers = {{"Referer", "http://h/from\r\nX-Injected: 1"},
+                    {"X-Injected\r\nX-Other", "dropped"},
+                    {"User-Agent", "Field/1\n"}};
 
   const HeaderCase cases[] = {
       {"plain GET", {}, {kAgentLine, kAcceptLine, referer, kLanguageLine}, ""},
@@ -85,6 +90,11 @@ TEST_F(WebFetchRequestTest, HeaderLinesArriveExactlyAsAssembled) {
        "a=1&b=2"},
       {"POST without a body", emptyPost, {kAgentLine, kAcceptLine, referer, kLanguageLine}, ""},
       {"GET sends no body", getWithBody, {kAgentLine, kAcceptLine, referer, kLanguageLine}, ""},
+      {"header fields follow the caller's lines, one clean line each",
+       fields,
+       {"X-Line: 1", "Referer: http://h/fromX-Injected: 1", "User-Agent: Field/1", kAcceptLine,
+        kLanguageLine},
+       ""},
       {"an Accept word suppresses the Accept line",
        encoding,
        {kAgentLine, "Accept-Encoding: identity", referer, kLanguageLine},

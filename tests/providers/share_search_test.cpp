@@ -2,6 +2,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include "providers/providers.h"
 #include "providers/search_texts.h"
 #include "support/recording_surface.h"
@@ -110,6 +113,44 @@ TEST_F(ShareSearchTest, TheDownloadPageIsAskedForWithTheDetailPageAsReferer) {
   EXPECT_EQ(requests[3].target, "/down.asp?id=1.html");
   EXPECT_EQ(requests[3].Header("Referer"), share.Site().Origin() + "/view-1.html");
   EXPECT_EQ(surface.Results().Cell(0, 2), Link("101", "201"));
+}
+
+TEST_F(ShareSearchTest, AnIdentifierFromThePageCannotAddHeadersToTheDownloadRequest) {
+  // The identifier decodes to a line break and a header line of the page's choosing.
+  share.SetCountText("1");
+  share.SetRequireReferer(false);
+  share.SetHits({{"资料", "1.htmlX-Injected:%20yes", "1.html%0D%0AX-Injected:%20yes", "7", "8"}});
+  ShareSearchProvider(surface);
+
+  std::vector<SiteRequest> requests = share.Site().Requests();
+  ASSERT_EQ(requests.size(), 4u);
+  const SiteRequest& download = requests[3];
+  EXPECT_EQ(download.path, "/down.asp");
+  EXPECT_FALSE(download.HasHeader("X-Injected"));
+  const std::string referer = download.Header("Referer");
+  EXPECT_EQ(referer, share.Site().Origin() + "/view-1.htmlX-Injected: yes");
+  EXPECT_TRUE(std::none_of(referer.begin(), referer.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+  })) << referer;
+  for (const SiteRequest& request : requests) EXPECT_FALSE(request.HasHeader("X-Injected"));
+  EXPECT_FALSE(share.CloudDisk().Requests().at(0).HasHeader("X-Injected"));
+  EXPECT_EQ(surface.Results().Cell(0, 2), Link("7", "8"));
+}
+
+TEST_F(ShareSearchTest, ASearchOpensOneConnectionToEachSite) {
+  share.SetCountText("12");
+  share.SetHits(ShareSearchEmulator::NumberedHits(12));
+  ShareSearchProvider(surface);
+
+  auto ports = [](const std::vector<SiteRequest>& requests) {
+    std::set<int> seen;
+    for (const SiteRequest& request : requests) seen.insert(request.clientPort);
+    return seen.size();
+  };
+  ASSERT_EQ(share.Site().RequestCount(), 1 + 2 + 12 * 2);  // count, two pages, two per row
+  EXPECT_EQ(ports(share.Site().Requests()), 1u);
+  ASSERT_EQ(share.CloudDisk().RequestCount(), 12);
+  EXPECT_EQ(ports(share.CloudDisk().Requests()), 1u);
 }
 
 TEST_F(ShareSearchTest, ShowsEveryStepInOrder) {

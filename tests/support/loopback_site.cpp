@@ -7,6 +7,8 @@
 #include <mutex>
 #include <thread>
 
+#include "http/connection_pool.h"
+
 namespace brisca::testkit {
 
 std::string SiteRequest::Header(std::string_view name) const {
@@ -61,6 +63,7 @@ struct LoopbackSite::Impl {
     if (question != std::string::npos) received.query = request.target.substr(question + 1);
     for (const auto& [key, value] : request.headers) received.headers.emplace_back(key, value);
     received.body = request.body;
+    received.clientPort = request.remote_port;
 
     std::function<void(const SiteRequest&)> hook;
     std::function<std::optional<SiteReply>(const SiteRequest&)> replace;
@@ -111,6 +114,11 @@ LoopbackSite::LoopbackSite(Router router) : impl_(std::make_unique<Impl>(std::mo
       [&impl](const httplib::Request& request, httplib::Response& response) {
         return impl.Handle(request, response);
       });
+  // As web servers do: without it the body waits behind the head for the client's delayed
+  // acknowledgement (40 ms) on every kept connection.
+  impl.server.set_tcp_nodelay(true);
+  // cpp-httplib closes a connection after 5 requests; web servers allow far more (nginx 1000).
+  impl.server.set_keep_alive_max_count(1000);
   // Bound and listening once this returns: connections queue until the loop accepts them.
   impl.port = impl.server.bind_to_any_port("127.0.0.1");
   if (impl.port <= 0) std::abort();  // a test without its site cannot mean anything
@@ -120,6 +128,9 @@ LoopbackSite::LoopbackSite(Router router) : impl_(std::make_unique<Impl>(std::mo
 }
 
 LoopbackSite::~LoopbackSite() {
+  // cpp-httplib's stop waits out the keep-alive time of every open connection; the fetch's
+  // idle ones are closed first, so the site goes at once.
+  CloseIdleConnections();
   impl_->server.stop();
   impl_->thread.join();
 }

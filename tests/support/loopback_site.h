@@ -23,6 +23,7 @@ struct SiteRequest {
   std::string query;   // `target` after its first "?" (empty when there is none)
   std::vector<std::pair<std::string, std::string>> headers;  // sorted by name
   std::string body;
+  int clientPort = 0;  // the client's side of the connection: equal ports, one connection
 
   // The first value of header `name` (case-insensitive), empty when absent.
   std::string Header(std::string_view name) const;
