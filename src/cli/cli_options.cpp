@@ -10,7 +10,8 @@ namespace {
 
 constexpr std::string_view kUsage =
     "Usage: brisca-cli [--source web|share|bt1|bt2] [--site SITE] [--encoding utf-8|gbk]\n"
-    "                  [--format tsv|json] [--export-all DIR] [--export-each DIR] KEYWORD\n"
+    "                  [--format tsv|json] [--export-all DIR] [--export-each DIR]\n"
+    "                  [--parallel N] KEYWORD\n"
     "       brisca-cli --list-sources | --print-source ID | --help | --version\n"
     "\n"
     "Searches one source for KEYWORD and prints one line per result as it arrives:\n"
@@ -28,6 +29,8 @@ constexpr std::string_view kUsage =
     "  --format FMT     tsv (default) or json\n"
     "  --export-all DIR after the search, write all results into one file in DIR\n"
     "  --export-each DIR after the search, write one file per result into DIR\n"
+    "  --parallel N     requests in flight per site, 1 to 16 (default 4); 1 makes them one\n"
+    "                   at a time, each page followed by its rows' requests\n"
     "  --list-sources   list the loaded source definitions and the refused files\n"
     "  --print-source ID  print the definition of ID (or \"sites\") as TOML, to copy into\n"
     "                   the user's folder and edit (see docs/sources.md)\n"
@@ -80,6 +83,19 @@ bool ParseFormat(std::string_view text, RowFormat& format) {
   return false;
 }
 
+// --parallel: a whole number from 1 to 16, nothing else.
+bool ParseParallel(std::string_view text, int& parallel) {
+  if (text.empty() || text.size() > 2) return false;
+  int value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  if (value < HostLimiter::kMinLimit || value > HostLimiter::kMaxLimit) return false;
+  parallel = value;
+  return true;
+}
+
 ParsedOptions Refuse(ParsedOptions parsed, std::string why) {
   parsed.error = std::move(why);
   return parsed;
@@ -91,6 +107,7 @@ ParsedOptions ParseOptions(std::span<const std::string> args) {
   ParsedOptions parsed;
   Options& options = parsed.options;
   std::optional<std::string> source, encoding, format, site, exportAll, exportEach, printSource;
+  std::optional<std::string> parallel;
   struct Named {
     std::string_view name;
     std::optional<std::string>* value;
@@ -132,6 +149,17 @@ ParsedOptions ParseOptions(std::span<const std::string> args) {
     }
     const size_t equals = arg.find('=');
     const std::string_view name = std::string_view(arg).substr(0, equals);
+    if (name == "--parallel") {
+      // Its own block: the value is checked after the loop, as the others' are.
+      if (equals != std::string::npos) {
+        parallel = arg.substr(equals + 1);
+      } else if (i + 1 < args.size()) {
+        parallel = args[++i];
+      } else {
+        return Refuse(std::move(parsed), "option --parallel needs a value");
+      }
+      continue;
+    }
     const Named* named = nullptr;
     for (const Named& candidate : valueOptions) {
       if (candidate.name == name) named = &candidate;
@@ -159,6 +187,9 @@ ParsedOptions ParseOptions(std::span<const std::string> args) {
     return Refuse(std::move(parsed), "--export-all needs a folder");
   if (exportEach && exportEach->empty()) {
     return Refuse(std::move(parsed), "--export-each needs a folder");
+  }
+  if (parallel && !ParseParallel(*parallel, options.parallel)) {
+    return Refuse(std::move(parsed), "--parallel must be a number from 1 to 16: " + *parallel);
   }
   if (site) options.site = *site;
   options.printSource = printSource;

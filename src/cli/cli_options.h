@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "providers/run_context.h"
+
 namespace brisca::cli {
 
 // The four built-in sources, or another loaded definition (named by Options::sourceId).
@@ -29,6 +31,9 @@ struct Options {
   bool listSources = false;
   // --print-source ID: the id as typed.
   std::optional<std::string> printSource;
+  // --parallel N: requests in flight per host (1 to 16); 1 makes them one at a time, in the
+  // order of a plain loop.
+  int parallel = RunOptions::kDefaultParallel;
 };
 
 struct ParsedOptions {

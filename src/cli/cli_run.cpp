@@ -59,8 +59,9 @@ int RefuseCommandLine(const ConsoleStreams& streams, OutputEncoding encoding,
 }  // namespace
 
 SourceRoutine RoutineFor(const Options& options) {
-  if (options.source != Source::Defined) return RoutineFor(options.source);
-  return [id = options.sourceId](SearchSurface& surface) { RunSourceById(surface, id); };
+  RunOptions run;
+  run.parallel = options.parallel;
+  return [id = options.sourceId, run](SearchSurface& surface) { RunSourceById(surface, id, run); };
 }
 
 SourceRoutine RoutineFor(Source source) {

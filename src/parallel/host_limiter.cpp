@@ -33,8 +33,9 @@ HostLimiter::Slot& HostLimiter::Slot::operator=(Slot&& other) noexcept {
   return *this;
 }
 
-void HostLimiter::Slot::ReportStatus(int status) {
-  if (limiter_ != nullptr) limiter_->ReportStatus(host_, status);
+std::optional<LimitHalving> HostLimiter::Slot::ReportStatus(int status) {
+  if (limiter_ == nullptr) return std::nullopt;
+  return limiter_->ReportStatus(host_, status);
 }
 
 void HostLimiter::Slot::Release() {
@@ -80,15 +81,16 @@ void HostLimiter::Release(const std::string& key) {
   freed_.notify_all();
 }
 
-void HostLimiter::ReportStatus(std::string_view host, int status) {
-  if (!AsksToSlowDown(status)) return;
+std::optional<LimitHalving> HostLimiter::ReportStatus(std::string_view host, int status) {
+  if (!AsksToSlowDown(status)) return std::nullopt;
   const std::string key = HostKey(host);
   std::lock_guard lock(mutex_);
   HostState& state = StateFor(key);
   const int halved = std::max(state.limit / 2, kMinLimit);
-  if (halved == state.limit) return;  // already at one request at a time
+  if (halved == state.limit) return std::nullopt;  // already at one request at a time
   halvings_.push_back({key, state.limit, halved, status});
   state.limit = halved;
+  return halvings_.back();
 }
 
 int HostLimiter::Limit(std::string_view host) const {

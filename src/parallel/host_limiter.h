@@ -7,6 +7,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,7 +51,7 @@ class HostLimiter {
     explicit operator bool() const { return Acquired(); }
     const std::string& Host() const { return host_; }
     // The answer of the request made with this slot (see HostLimiter::ReportStatus).
-    void ReportStatus(int status);
+    std::optional<LimitHalving> ReportStatus(int status);
     void Release();
 
    private:
@@ -68,7 +69,8 @@ class HostLimiter {
   // A 429 or 503 answer halves the host's limit (rounding down, never below kMinLimit) and
   // records the halving; other statuses change nothing. Each such answer halves once: a
   // burst of them takes the host down to one request at a time quickly, which is the point.
-  void ReportStatus(std::string_view host, int status);
+  // Returns the halving it made, if any.
+  std::optional<LimitHalving> ReportStatus(std::string_view host, int status);
   static bool AsksToSlowDown(int status) { return status == 429 || status == 503; }
 
   int Limit(std::string_view host) const;

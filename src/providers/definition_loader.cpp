@@ -495,7 +495,8 @@ SourceLoad LoadSourceDefinition(std::string_view text, std::string_view fileName
   definition.noResults = top.Texts("no_results");
   definition.blocked = top.Texts("blocked");
   if (auto probe = top.Text("probe", false)) definition.probe = Gbk(*probe);
-  definition.maxParallel = static_cast<int>(top.Integer("max_parallel", false, 1, 16).value_or(1));
+  definition.maxParallel = static_cast<int>(
+      top.Integer("max_parallel", false, 1, 16).value_or(SourceDefinition::kNoParallelCap));
   ReadHosts(top, definition);
 
   std::vector<std::string> requestNames = kRequestPlaceholders;

@@ -148,7 +148,10 @@ std::string SourceDefinitionToml(const SourceDefinition& d) {
   if (!d.noResults.empty()) AppendLine(out, "no_results", TextArray(d.noResults));
   if (!d.blocked.empty()) AppendLine(out, "blocked", TextArray(d.blocked));
   if (!d.probe.empty()) AppendLine(out, "probe", Quoted(d.probe));
-  AppendLine(out, "max_parallel", std::to_string(d.maxParallel));
+  // Only a cap of the source's own: without one the run's limit applies.
+  if (d.maxParallel != SourceDefinition::kNoParallelCap) {
+    AppendLine(out, "max_parallel", std::to_string(d.maxParallel));
+  }
   for (const NamedHost& host : d.hosts) {
     out += "\n[hosts." + host.name + "]\n";
     AppendLine(out, "host", TomlString(host.host));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 
 #include "http/fetch_report.h"
 #include "http/url_parts.h"
@@ -9,6 +10,8 @@
 namespace brisca {
 
 namespace {
+
+thread_local int refusedOnThisThread = 0;
 
 RequestFailure TraceFailureOf(FetchFailure failure) {
   switch (failure) {
@@ -46,8 +49,14 @@ RunContext::RunContext(PageFetcher transport, const RunOptions& options, int sou
 
 std::string RunContext::Fetch(std::string& url, const FetchOptions& options,
                               std::string_view purpose) {
-  // The slot is not given up for a stop: a request asked for is made, as it always was.
-  HostLimiter::Slot slot = limiter_.Acquire(UrlHost(url));
+  // Without a stop predicate the slot is not given up for a stop: a request asked for is
+  // made, as it always was.
+  HostLimiter::Slot slot = limiter_.Acquire(UrlHost(url), stop_);
+  if (!slot) {
+    ++refusedOnThisThread;
+    trace_->Note("not made after Stop: " + url);
+    return std::string();
+  }
   FetchReport report;
   FetchOptions withReport = options;
   withReport.report = &report;
@@ -68,7 +77,22 @@ std::string RunContext::Fetch(std::string& url, const FetchOptions& options,
   request.failure = TraceFailureOf(report.failure);
   request.purpose = std::string(purpose);
   trace_->Request(request);
+  HeedStatus(slot, request.status);
   return body;
+}
+
+void RunContext::HeedStatus(HostLimiter::Slot& slot, int status) {
+  // Every answer of the run passes here, so a site asking to slow down is heard however the
+  // request was made; the halving lasts for the rest of the run.
+  if (const std::optional<LimitHalving> halving = slot.ReportStatus(status)) {
+    trace_->Note("limit for " + halving->host + " halved from " +
+                 std::to_string(halving->oldLimit) + " to " + std::to_string(halving->newLimit) +
+                 " after " + std::to_string(halving->status));
+  }
+}
+
+int RunContext::RefusedOnThisThread() {
+  return refusedOnThisThread;
 }
 
 std::string RunContext::FetchUtf8(std::string url, std::string_view purpose) {

@@ -21,7 +21,9 @@ PageFetcher NetworkFetcher();
 struct RunOptions {
   static constexpr int kDefaultParallel = 4;
   // Requests in flight per host (1 to 16). 1 makes every request in the order a plain loop
-  // would: the count page, then each result page followed by its rows' requests.
+  // would: the count page, then each result page followed by its rows' requests. Above 1 the
+  // next result page is fetched while a page's rows are shown, and rows that need requests
+  // of their own are resolved side by side (row_pipeline.h).
   int parallel = kDefaultParallel;
   // Where the run records what happened; when empty the run keeps a trace of its own.
   RunTrace* trace = nullptr;
@@ -36,20 +38,31 @@ class RunContext {
 
   // One request of the run: waits for a free slot on the address's host, fetches, and
   // records the request in the trace under `purpose` ("count", "page 3", "row 12" …).
+  // A 429 or 503 answer halves the host's limit for the rest of the run (noted in the trace).
   std::string Fetch(std::string& url, const FetchOptions& options, std::string_view purpose);
   // A GET of `url`, its UTF-8 body handed back as GBK.
   std::string FetchUtf8(std::string url, std::string_view purpose);
+
+  // From now on a request not started when `stop` is true is not made (Fetch returns an empty
+  // text at once). Set before the run's threads use the context.
+  void RefuseRequestsWhen(StopPredicate stop) { stop_ = std::move(stop); }
+  // Requests the calling thread was refused so far (of every run): a row resolved on it whose
+  // count changed is incomplete.
+  static int RefusedOnThisThread();
 
   RunTrace& Trace() { return *trace_; }
   int Parallel() const { return parallel_; }
   HostLimiter& Limiter() { return limiter_; }
 
  private:
+  void HeedStatus(HostLimiter::Slot& slot, int status);
+
   PageFetcher transport_;
   const int parallel_;
   std::unique_ptr<RunTrace> ownTrace_;
   RunTrace* trace_;
   HostLimiter limiter_;
+  StopPredicate stop_;
 };
 
 }  // namespace brisca

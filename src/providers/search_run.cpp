@@ -3,6 +3,7 @@
 #include <string>
 
 #include "providers/page_count.h"
+#include "providers/row_pipeline.h"
 #include "providers/search_texts.h"
 
 namespace brisca {
@@ -34,21 +35,49 @@ void ActOnStop(SearchSurface& surface) {
 }
 
 // Appends one row by the row protocol and fills it.
-void AddRow(SearchSurface& surface, const SourceDescription& source, RunContext& run,
-            const std::string& countText, const PageEntry& entry) {
+void AddRow(SearchSurface& surface, const SourceDescription& source, const std::string& countText,
+            const PipelineRow& next) {
   ResultList& list = surface.Results();
   const int row = list.AppendEmptyRow();
   list.SetCell(row, 0, std::to_string(list.RowCount()));
   SetCaption(surface, source.rowCaption);
-  if (std::optional<std::string> title = source.rowTitle(entry)) {
+  if (std::optional<std::string> title = next.Title()) {
     list.SetCell(row, 1, std::move(*title));
-    list.SetCell(row, 2, source.rowAddress(entry, row + 1, run));
+    list.SetCell(row, 2, next.Address(row + 1));
   }
   const int rows = list.RowCount();
   if (source.positionBeforeStatus) surface.SetProgressPosition(rows);
   surface.SetStatusText(RowStatusText(countText, rows));
   if (!source.positionBeforeStatus) surface.SetProgressPosition(rows);
   SetCaption(surface, source.rowDoneCaption);
+}
+
+// The result pages and their rows, up to the end or the stop request. Returns once nothing
+// of the run is running any more, so that the report's clearing of the stop request cannot
+// let a row start.
+void RunPages(SearchSurface& surface, const SourceDescription& source, RunContext& run,
+              const std::string& countText, int pageCount) {
+  RowPipeline pipeline(surface, source, run, pageCount);
+  for (int page = 1; page <= pageCount; ++page) {
+    pipeline.TakePage(page);
+    SetCaption(surface, source.pageCaption);
+    if (surface.StopRequested()) {
+      ActOnStop(surface);
+      return;
+    }
+    pipeline.PageAccepted(page);
+    while (const std::optional<PipelineRow> row = pipeline.NextRow()) {
+      if (row->Stopped()) {
+        ActOnStop(surface);
+        return;
+      }
+      AddRow(surface, source, countText, *row);
+      if (source.stopTestPerRow && surface.StopRequested()) {
+        ActOnStop(surface);
+        return;
+      }
+    }
+  }
 }
 
 // The end-of-search report. The stop request is read again here: a Stop pressed after the
@@ -90,7 +119,6 @@ SourceDescription PagePacedSource() {
 }
 
 void RunSearch(SearchSurface& surface, const SourceDescription& source, const RunOptions& options) {
-  PageMatchers matchers;
   RunContext run(source.fetch, options, source.maxParallel);
 
   surface.Results().Clear();
@@ -107,24 +135,7 @@ void RunSearch(SearchSurface& surface, const SourceDescription& source, const Ru
   const int pageCount = PageCountFor(count, source.pageSize);
   SetCaption(surface, source.pagesCaption);
 
-  bool stopped = false;
-  for (int page = 1; page <= pageCount && !stopped; ++page) {
-    const std::string body = source.fetchResultPage(surface, page, run);
-    SetCaption(surface, source.pageCaption);
-    if (surface.StopRequested()) {
-      ActOnStop(surface);
-      break;
-    }
-    for (const PageEntry& entry : source.pageEntries(body, page, matchers, run)) {
-      AddRow(surface, source, run, countText, entry);
-      if (source.stopTestPerRow && surface.StopRequested()) {
-        ActOnStop(surface);
-        stopped = true;
-        break;
-      }
-    }
-  }
-
+  RunPages(surface, source, run, countText, pageCount);
   Report(surface, countText, count);
 }
 

@@ -73,6 +73,10 @@ struct SourceDescription {
   std::function<std::optional<std::string>(const PageEntry&)> rowTitle;
   // The address column of row `row`'s entry (some sources fetch further pages for it).
   std::function<std::string(const PageEntry&, int row, RunContext& run)> rowAddress;
+  // rowAddress makes requests: with more than one request per host allowed, the rows of a
+  // page are resolved side by side. rowTitle and rowAddress must then be safe to call from
+  // several threads at once.
+  bool rowsMakeRequests = false;
 };
 
 // The two ways the sources pace the Search button's caption, as starting descriptions:

@@ -87,11 +87,14 @@ struct SourceDefinition {
   std::string result = "{link}";
   std::string missing;  // the address when a required capture is missing
 
-  // Read and kept for the diagnostics and parallel requests; not acted on yet.
+  // Read and kept for the diagnostics; not acted on yet.
   std::vector<std::string> noResults;
   std::vector<std::string> blocked;
   std::string probe;
-  int maxParallel = 1;
+  // The most requests in flight per host this source allows. The default is no cap of the
+  // source's own: the run's limit (brisca-cli --parallel, 4 in the window) applies.
+  static constexpr int kNoParallelCap = 16;
+  int maxParallel = kNoParallelCap;
 };
 
 // A cloud-drive site of the radio boxes, by its caption.

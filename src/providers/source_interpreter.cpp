@@ -188,6 +188,7 @@ SourceDescription DescribeSource(const SourceDefinition& definition, PageFetcher
   source.rowAddress = [d](const PageEntry& entry, int row, RunContext& run) {
     return RowAddressOf(*d, entry, run, row);
   };
+  source.rowsMakeRequests = !d->follow.empty();
   return source;
 }
 

@@ -58,7 +58,8 @@ RunOutcome RunWithFault(const SourceBench& bench, Fault fault, int ordinal) {
 
   RunOutcome outcome;
   const Clock::time_point start = Clock::now();
-  RunSearch(surface, bench.Source(fetcher.Fetcher()));
+  // One request at a time: the faulted request is chosen by its place in the run's order.
+  RunSearch(surface, bench.Source(fetcher.Fetcher()), {.parallel = 1});
   outcome.elapsed = Clock::now() - start;
 
   for (const ResultRow& row : surface.Results().Snapshot())

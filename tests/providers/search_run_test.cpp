@@ -198,7 +198,8 @@ TEST(SearchRun, PerRowStopTestsEndBothLoopsAfterTheRow) {
       surface.RequestStop();
     }
   });
-  RunSearch(surface, memory.Describe());
+  // One request at a time: side by side, page 2 is on its way while page 1's rows are shown.
+  RunSearch(surface, memory.Describe(), {.parallel = 1});
   EXPECT_THAT(memory.fetched, ElementsAre(1));
   EXPECT_EQ(surface.Results().RowCount(), 3);
   EXPECT_EQ(surface.Results().Cell(2, 2), "l3");  // the row was completed

@@ -22,6 +22,12 @@ using testkit::ShareSearchEmulator;
 using testkit::SiteReply;
 using testkit::SiteRequest;
 
+// These tests pin down the requests in the order of a plain loop (one at a time); the same
+// runs side by side are compared with them in parallel_run_test.cpp.
+void RunShareSearch(SearchSurface& surface) {
+  RunSourceById(surface, "share", {.parallel = 1});
+}
+
 // 测试 in GBK, byte for byte.
 std::string PageTarget(int n) {
   return "/search.asp?wd=%B2%E2%CA%D4&radiobutton=1&page=" + std::to_string(n);
@@ -54,7 +60,7 @@ class ShareSearchCountTest : public ShareSearchTest,
 
 TEST_P(ShareSearchCountTest, ListsPagesFromZeroAfterTheCountPage) {
   share.SetCountText(GetParam().countText);
-  ShareSearchProvider(surface);
+  RunShareSearch(surface);
 
   std::vector<std::string> expected{PageTarget(0)};
   for (int n = 0; n < GetParam().pages; ++n) expected.push_back(PageTarget(n));
@@ -73,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(Counts, ShareSearchCountTest,
 TEST_F(ShareSearchTest, FollowsEveryEntryToItsShareLink) {
   share.SetCountText("25");
   share.SetHits(ShareSearchEmulator::NumberedHits(25));
-  ShareSearchProvider(surface);
+  RunShareSearch(surface);
 
   // Per result page: the page, then the detail and download page of each entry on it.
   std::vector<std::string> expected{PageTarget(0)};
@@ -105,7 +111,7 @@ TEST_F(ShareSearchTest, FollowsEveryEntryToItsShareLink) {
 TEST_F(ShareSearchTest, TheDownloadPageIsAskedForWithTheDetailPageAsReferer) {
   share.SetCountText("1");
   share.SetHits(ShareSearchEmulator::NumberedHits(1));
-  ShareSearchProvider(surface);
+  RunShareSearch(surface);
 
   std::vector<SiteRequest> requests = share.Site().Requests();
   ASSERT_EQ(requests.size(), 4u);
@@ -120,7 +126,7 @@ TEST_F(ShareSearchTest, AnIdentifierFromThePageCannotAddHeadersToTheDownloadRequ
   share.SetCountText("1");
   share.SetRequireReferer(false);
   share.SetHits({{"资料", "1.htmlX-Injected:%20yes", "1.html%0D%0AX-Injected:%20yes", "7", "8"}});
-  ShareSearchProvider(surface);
+  RunShareSearch(surface);
 
   std::vector<SiteRequest> requests = share.Site().Requests();
   ASSERT_EQ(requests.size(), 4u);
@@ -140,7 +146,7 @@ TEST_F(ShareSearchTest, AnIdentifierFromThePageCannotAddHeadersToTheDownloadRequ
 TEST_F(ShareSearchTest, ASearchOpensOneConnectionToEachSite) {
   share.SetCountText("12");
   share.SetHits(ShareSearchEmulator::NumberedHits(12));
-  ShareSearchProvider(surface);
+  RunShareSearch(surface);
 
   auto ports = [](const std::vector<SiteRequest>& requests) {
     std::set<int> seen;
@@ -156,7 +162,7 @@ TEST_F(ShareSearchTest, ASearchOpensOneConnectionToEachSite) {
 TEST_F(ShareSearchTest, ShowsEveryStepInOrder) {
   share.SetCountText("1");
   share.SetHits({{"资料 一", "a.html", "", "7", "8"}});
-  ShareSearchProvider(surface);
+  RunShareSearch(surface);
 
   const std::string row = Utf8(RowStatusText("1", 1));
   EXPECT_THAT(
@@ -171,7 +177,7 @@ TEST_F(ShareSearchTest, ShowsEveryStepInOrder) {
 TEST_F(ShareSearchTest, AShareWithoutSharerIdIsReportedAsGone) {
   share.SetCountText("3");
   share.SetHits({{"一", "1", "", "", "5"}, {"二", "2", "", "9", ""}, {"三", "3", "", "4", "6"}});
-  ShareSearchProvider(surface);
+  RunShareSearch(surface);
   const std::vector<ResultRow> rows = surface.Results().Snapshot();
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(Utf8(rows[0].address()), "文件已经失效或被删除！");
@@ -186,7 +192,7 @@ TEST_F(ShareSearchTest, ASharerIdWithoutClosingQuoteIsReportedAsGone) {
   share.CloudDisk().SetOverride([](const SiteRequest&) -> std::optional<SiteReply> {
     return SiteReply::Html("<script>yunData.SHARE_UK = \"12");
   });
-  ShareSearchProvider(surface);
+  RunShareSearch(surface);
   EXPECT_EQ(Utf8(surface.Results().Cell(0, 2)), "文件已经失效或被删除！");
 }
 
@@ -194,7 +200,7 @@ TEST_F(ShareSearchTest, ADetailPageWithoutDownloadLinkLeadsToTheBareDownloadPath
   share.SetCountText("1");
   share.SetHits(ShareSearchEmulator::NumberedHits(1));
   share.OmitMarker("down.asp");
-  ShareSearchProvider(surface);
+  RunShareSearch(surface);
   const std::vector<std::string> targets = share.Site().Targets();
   ASSERT_EQ(targets.size(), 4u);
   EXPECT_EQ(targets[3], "/down.asp");
@@ -205,7 +211,7 @@ TEST_F(ShareSearchTest, ADownloadPageThatIsTheSharePageItselfResolvesToo) {
   share.SetCountText("1");
   share.SetHits(ShareSearchEmulator::NumberedHits(1));
   share.SetDownloadRedirects(false);
-  ShareSearchProvider(surface);
+  RunShareSearch(surface);
   EXPECT_EQ(share.CloudDisk().RequestCount(), 0);
   EXPECT_EQ(surface.Results().Cell(0, 2), Link("101", "201"));
 }
@@ -213,7 +219,7 @@ TEST_F(ShareSearchTest, ADownloadPageThatIsTheSharePageItselfResolvesToo) {
 TEST_F(ShareSearchTest, TheEntryIdentifierIsPercentDecoded) {
   share.SetCountText("1");
   share.SetHits({{"一", "12.html", "%31%32.html", "3", "4"}});
-  ShareSearchProvider(surface);
+  RunShareSearch(surface);
   const std::vector<std::string> targets = share.Site().Targets();
   ASSERT_EQ(targets.size(), 4u);
   EXPECT_EQ(targets[2], "/view-12.html");
@@ -227,7 +233,7 @@ TEST_P(ShareSearchMarkerTest, ACountPageWithoutAMarkerEndsTheRunEmpty) {
   share.SetCountText("25");
   share.SetHits(ShareSearchEmulator::NumberedHits(25));
   share.OmitMarker(GetParam());
-  ShareSearchProvider(surface);
+  RunShareSearch(surface);
 
   EXPECT_THAT(share.Site().Targets(), ElementsAre(PageTarget(0)));
   EXPECT_THAT(surface.Statuses(), ElementsAre(FinishedSummary("0", 0, 0)));
@@ -247,7 +253,7 @@ TEST_F(ShareSearchTest, AResultPageWithoutItsRegionGivesNoRows) {
       return SiteReply::Html(Gbk("<a href=\"view-1.html\" title=\"x\" target=\"_blank\">共搜索到"));
     return std::nullopt;
   });
-  ShareSearchProvider(surface);
+  RunShareSearch(surface);
   EXPECT_EQ(surface.Results().RowCount(), 5);  // page 1 only
   EXPECT_EQ(surface.Results().Cell(0, 0), "1");
   EXPECT_EQ(Utf8(surface.Results().Cell(0, 1)), "分享资料11.zip");
@@ -260,7 +266,7 @@ TEST_F(ShareSearchTest, StopTakesEffectAtTheNextResultPage) {
   share.Site().SetRequestHook([&](const SiteRequest& request) {
     if (request.target == "/view-3.html") surface.RequestStop();
   });
-  ShareSearchProvider(surface);
+  RunShareSearch(surface);
 
   const std::vector<std::string> targets = share.Site().Targets();
   ASSERT_FALSE(targets.empty());

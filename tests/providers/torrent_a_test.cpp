@@ -19,6 +19,12 @@ using testkit::SiteRequest;
 using testkit::TorrentAEmulator;
 using testkit::TorrentAHit;
 
+// These tests pin down the requests in the order of a plain loop (one at a time); the same
+// runs side by side are compared with them in parallel_run_test.cpp.
+void RunTorrentA(SearchSurface& surface) {
+  RunSourceById(surface, "bt1", {.parallel = 1});
+}
+
 // 电影 in UTF-8 escapes.
 const std::string kCountTarget = "/q/%E7%94%B5%E5%BD%B1/page/1";
 std::string PageTarget(int i) {
@@ -46,7 +52,7 @@ class TorrentACountTest : public TorrentATest, public ::testing::WithParamInterf
 
 TEST_P(TorrentACountTest, AsksForTheCountPageThenEveryResultPage) {
   site.SetCountText(GetParam().countText);
-  TorrentProviderA(surface);
+  RunTorrentA(surface);
 
   std::vector<std::string> expected{kCountTarget};
   for (int i = 1; i <= GetParam().pages; ++i) expected.push_back(PageTarget(i));
@@ -65,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Counts, TorrentACountTest,
 TEST_F(TorrentATest, FollowsEveryEntryToItsMagnetLink) {
   site.SetCountText("25");
   site.SetHits(TorrentAEmulator::NumberedHits(25));
-  TorrentProviderA(surface);
+  RunTorrentA(surface);
 
   std::vector<std::string> expected{kCountTarget};
   for (int i = 1; i <= 3; ++i) {
@@ -90,7 +96,7 @@ TEST_F(TorrentATest, FollowsEveryEntryToItsMagnetLink) {
 TEST_F(TorrentATest, ShowsEveryStepInOrder) {
   site.SetCountText("1");
   site.SetHits({{"电影 一", "/d/a", "ABC"}});
-  TorrentProviderA(surface);
+  RunTorrentA(surface);
 
   const std::string row = Utf8(RowStatusText("1", 1));
   EXPECT_THAT(testkit::Describe(surface.Events()),
@@ -105,7 +111,7 @@ TEST_F(TorrentATest, MagnetPrefixIsWrittenInLowerCaseAndAMissingOneIsReported) {
   site.SetCountText("2");
   site.SetHits({{"一", "/d/1", "ABC&dn=x"}, {"二", "/d/2", ""}});
   site.SetMagnetPrefix("MAGNET:?XT=URN:BTIH:");
-  TorrentProviderA(surface);
+  RunTorrentA(surface);
   ASSERT_EQ(surface.Results().RowCount(), 2);
   EXPECT_EQ(surface.Results().Cell(0, 2), "magnet:?xt=urn:btih:ABC&dn=x");
   EXPECT_EQ(Utf8(surface.Results().Cell(1, 2)), "地址已和谐");
@@ -119,7 +125,7 @@ TEST_F(TorrentATest, ADetailPageThatFailsIsReportedAsTakenDown) {
     if (request.path == "/d/1.html") return SiteReply{500, "<textarea>", "text/html", {}};
     return std::nullopt;
   });
-  TorrentProviderA(surface);
+  RunTorrentA(surface);
   EXPECT_EQ(Utf8(surface.Results().Cell(0, 2)), "地址已和谐");
 }
 
@@ -130,7 +136,7 @@ TEST_P(TorrentAMarkerTest, ACountPageWithoutAMarkerEndsTheRunEmpty) {
   site.SetCountText("25");
   site.SetHits(TorrentAEmulator::NumberedHits(25));
   site.OmitMarker(GetParam());
-  TorrentProviderA(surface);
+  RunTorrentA(surface);
 
   EXPECT_THAT(site.Site().Targets(), ElementsAre(kCountTarget));
   EXPECT_THAT(surface.Statuses(), ElementsAre(FinishedSummary("0", 0, 0)));
@@ -145,7 +151,7 @@ TEST_F(TorrentATest, AResultPageWithoutItsRegionGivesNoRows) {
   site.SetCountText("10");
   site.SetHits(TorrentAEmulator::NumberedHits(10));
   site.OmitMarker("本站不承担任");
-  TorrentProviderA(surface);
+  RunTorrentA(surface);
   EXPECT_THAT(site.Site().Targets(), ElementsAre(kCountTarget, PageTarget(1)));
   EXPECT_EQ(surface.Results().RowCount(), 0);
   EXPECT_THAT(surface.Failures(), ElementsAre(FailureMessageText()));
@@ -157,7 +163,7 @@ TEST_F(TorrentATest, StopWhileAResultPageIsFetchedEndsTheRunBeforeItIsRead) {
   site.Site().SetRequestHook([&](const SiteRequest& request) {
     if (request.target == PageTarget(2)) surface.RequestStop();
   });
-  TorrentProviderA(surface);
+  RunTorrentA(surface);
   EXPECT_EQ(site.Site().Targets().back(), PageTarget(2));  // no detail page of page 2
   EXPECT_EQ(surface.Results().RowCount(), 10);
   EXPECT_EQ(surface.LastStatus(), StoppedSummary("25", 10, 15));
@@ -170,7 +176,7 @@ TEST_F(TorrentATest, StopWhileADetailPageIsFetchedCompletesThatRowOnly) {
   site.Site().SetRequestHook([&](const SiteRequest& request) {
     if (request.target == "/d/3.html") surface.RequestStop();
   });
-  TorrentProviderA(surface);
+  RunTorrentA(surface);
   EXPECT_THAT(site.Site().Targets(),
               ElementsAre(kCountTarget, PageTarget(1), "/d/1.html", "/d/2.html", "/d/3.html"));
   ASSERT_EQ(surface.Results().RowCount(), 3);

@@ -1,0 +1,96 @@
+#pragma once
+// The result pages of a run and the rows they give, handed to the run skeleton page by page
+// and row by row in the site's order.
+//
+// With one request per host (RunOptions::parallel 1) every step happens on the calling
+// thread when the skeleton asks for it, in the order a plain loop makes them: a page, then
+// its rows, each row's requests made while the row is filled in.
+//
+// With more, the next result page is fetched (and read) on a thread of its own while the
+// rows of a page are shown, and rows whose address needs requests of their own are resolved
+// side by side, up to the run's limit per host; each is handed over only once its title and
+// address are known, so the list never shows a half-resolved row. Once Stop is pressed no
+// request of the pipeline starts: a row whose resolution was cut short is never handed over.
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "parallel/ordered_tasks.h"
+#include "providers/search_run.h"
+
+namespace brisca {
+
+// A row's title and address, made side by side before the row is shown.
+struct ResolvedRow {
+  std::optional<std::string> title;  // nullopt: the row keeps its number only
+  std::string address;
+};
+
+// The next row for the list.
+class PipelineRow {
+ public:
+  // The row was not resolved because Stop was pressed: the run ends before it.
+  bool Stopped() const { return stopped_; }
+  // The title column; nullopt leaves the row with its number only.
+  std::optional<std::string> Title() const;
+  // The address column of row `number` (1-based). A row not resolved yet is resolved now,
+  // with its requests made on the calling thread.
+  std::string Address(int number) const;
+
+ private:
+  friend class RowPipeline;
+  const SourceDescription* source_ = nullptr;
+  RunContext* run_ = nullptr;
+  PageEntry entry_;
+  std::optional<ResolvedRow> resolved_;
+  bool stopped_ = false;
+};
+
+class RowPipeline {
+ public:
+  // Right after the count: with more than one request per host, page 1 is asked for now.
+  RowPipeline(SearchSurface& surface, const SourceDescription& source, RunContext& run,
+              int pageCount);
+  // Waits for the page being fetched ahead and for the rows being resolved; rows not
+  // started yet are dropped. Nothing of the pipeline runs once it is gone.
+  ~RowPipeline();
+  RowPipeline(const RowPipeline&) = delete;
+  RowPipeline& operator=(const RowPipeline&) = delete;
+
+  // Blocks until result page `page` has come back. Pages are taken in order, from 1.
+  void TakePage(int page);
+  // The page's stop test has passed: its rows may be taken, and the next page asked for.
+  void PageAccepted(int page);
+  // The next row of the page accepted last, in page order; nullopt after its last one.
+  std::optional<PipelineRow> NextRow();
+
+ private:
+  // A result page as fetched, and its entries once read.
+  struct ReadPage {
+    std::string body;
+    std::vector<PageEntry> entries;
+  };
+  bool SideBySide() const { return rowTasks_ != nullptr; }
+  void ReadAhead(int page);  // on the read-ahead thread
+  void SubmitRows(const std::vector<PageEntry>& entries);
+
+  SearchSurface& surface_;
+  const SourceDescription& source_;
+  RunContext& run_;
+  const int pageCount_;
+  const bool ahead_;       // pages are fetched ahead (more than one request per host)
+  PageMatchers matchers_;  // used by one thread at a time: the reader of pages
+  int rowsNumbered_ = 0;   // rows of the pages read so far (the next row's number - 1)
+
+  ReadPage next_;                   // written by the read-ahead thread, read once it is joined
+  std::thread reader_;              // fetching page `next_` for
+  std::vector<PageEntry> current_;  // the entries of the page accepted last
+  std::size_t taken_ = 0;           // of them, handed over already
+  // Rows resolved side by side (sources whose rows make requests, more than one request per
+  // host), nullopt for a row cut short by a stop; declared after everything its tasks use.
+  std::unique_ptr<OrderedTasks<std::optional<ResolvedRow>>> rowTasks_;
+};
+
+}  // namespace brisca
