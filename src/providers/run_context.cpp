@@ -13,6 +13,14 @@ namespace {
 
 thread_local int refusedOnThisThread = 0;
 
+// The site a request goes to, as the limiter counts them: the host, and the port when the
+// address names one (two servers of one machine are two sites).
+std::string SiteOf(std::string_view url) {
+  const std::string host = UrlHost(url);
+  const int port = RequestPort(url);
+  return port == (IsHttpsUrl(url) ? 443 : 80) ? host : host + ":" + std::to_string(port);
+}
+
 RequestFailure TraceFailureOf(FetchFailure failure) {
   switch (failure) {
     case FetchFailure::kNone:
@@ -51,7 +59,7 @@ std::string RunContext::Fetch(std::string& url, const FetchOptions& options,
                               std::string_view purpose) {
   // Without a stop predicate the slot is not given up for a stop: a request asked for is
   // made, as it always was.
-  HostLimiter::Slot slot = limiter_.Acquire(UrlHost(url), stop_);
+  HostLimiter::Slot slot = limiter_.Acquire(SiteOf(url), stop_);
   if (!slot) {
     ++refusedOnThisThread;
     trace_->Note("not made after Stop: " + url);
