@@ -186,6 +186,35 @@ TEST(CliProcess, TorrentARowsInEveryFormatAndEncoding) {
                                expected);
 }
 
+TEST(CliProcess, ParallelOneMakesThePlainLoopsRequestsAndEveryLimitPrintsTheSameRows) {
+  TorrentAEmulator torrents;
+  torrents.SetCountText("25");
+  torrents.SetHits(TorrentAEmulator::NumberedHits(25));
+  const auto env = HostEnvironment({{"BRISCA_TORRENT_A_HOST", torrents.HostPort()}});
+
+  const ChildResult one = Cli({"--source", "bt1", "--parallel", "1", "电影"}, env);
+  ASSERT_EQ(one.exitCode, 0) << one.err;
+  ASSERT_EQ(LinesOf(one.out).size(), 25u);
+  std::vector<std::string> plainLoop{"/q/%E7%94%B5%E5%BD%B1/page/1"};
+  for (int page = 1; page <= 3; ++page) {
+    plainLoop.push_back("/q/%E7%94%B5%E5%BD%B1&page=" + std::to_string(page));
+    for (int k = (page - 1) * 10 + 1; k <= std::min(25, page * 10); ++k)
+      plainLoop.push_back("/d/" + std::to_string(k) + ".html");
+  }
+  EXPECT_EQ(torrents.Site().Targets(), plainLoop);
+
+  for (const std::string parallel : {"4", "16"}) {
+    const ChildResult many = Cli({"--source", "bt1", "--parallel=" + parallel, "电影"}, env);
+    EXPECT_EQ(many.exitCode, 0) << many.err;
+    EXPECT_EQ(many.out, one.out) << parallel;
+    EXPECT_EQ(LastLine(many.err), LastLine(one.err)) << parallel;
+  }
+  const ChildResult refused = Cli({"--source", "bt1", "--parallel", "17", "电影"}, env);
+  EXPECT_EQ(refused.exitCode, 2);
+  EXPECT_NE(refused.err.find("--parallel must be a number from 1 to 16: 17"), std::string::npos);
+  EXPECT_NE(refused.err.find("Usage: brisca-cli"), std::string::npos);
+}
+
 // ---------------------------------------------------------------------------------------------
 // BT种子2: titles and links straight from the result pages
 

@@ -91,6 +91,23 @@ TEST(CliOptions, RefusesBadCommandLines) {
   }
 }
 
+TEST(CliOptions, ParallelIsAWholeNumberFrom1To16) {
+  EXPECT_EQ(Parse({"kw"}).options.parallel, 4);
+  for (const auto& [text, value] :
+       std::vector<std::pair<std::string, int>>{{"1", 1}, {"2", 2}, {"09", 9}, {"16", 16}}) {
+    const ParsedOptions parsed = Parse({"--parallel", text, "kw"});
+    ASSERT_TRUE(parsed.ok()) << text << ": " << parsed.error;
+    EXPECT_EQ(parsed.options.parallel, value) << text;
+  }
+  EXPECT_EQ(Parse({"--parallel=8", "kw"}).options.parallel, 8);
+  for (const std::string text : {"0", "17", "100", "-1", "+4", "4x", "x", "", " 4", "016"}) {
+    const ParsedOptions parsed = Parse({"--parallel", text, "kw"});
+    EXPECT_FALSE(parsed.ok()) << text;
+    EXPECT_EQ(parsed.error, "--parallel must be a number from 1 to 16: " + text);
+  }
+  EXPECT_EQ(Parse({"kw", "--parallel"}).error, "option --parallel needs a value");
+}
+
 ResultRow Row(std::string number, std::string title, std::string address) {
   return ResultRow{{std::move(number), std::move(title), std::move(address)}};
 }
