@@ -39,9 +39,10 @@ RowPipeline::~RowPipeline() {
 
 void RowPipeline::ReadAhead(int page) {
   next_.body = source_.fetchResultPage(surface_, page, run_);
-  next_.entries = source_.pageEntries(next_.body, page, matchers_, run_);
+  if (!SideBySide()) return;  // read on the skeleton's thread, once the next page is asked for
   // The page's rows start resolving at once, behind the rows of the pages before it.
-  if (SideBySide()) SubmitRows(next_.entries);
+  next_.entries = source_.pageEntries(next_.body, page, matchers_, run_);
+  SubmitRows(next_.entries);
 }
 
 void RowPipeline::SubmitRows(const std::vector<PageEntry>& entries) {
@@ -62,8 +63,6 @@ void RowPipeline::SubmitRows(const std::vector<PageEntry>& entries) {
 void RowPipeline::TakePage(int page) {
   if (ahead_) {
     if (reader_.joinable()) reader_.join();
-    current_ = std::move(next_.entries);
-    next_ = ReadPage();
   } else {
     next_.body = source_.fetchResultPage(surface_, page, run_);
   }
@@ -71,13 +70,15 @@ void RowPipeline::TakePage(int page) {
 }
 
 void RowPipeline::PageAccepted(int page) {
-  if (!ahead_) {
-    // Read after the stop test, as a plain loop does.
-    current_ = source_.pageEntries(next_.body, page, matchers_, run_);
-    next_ = ReadPage();
-    return;
+  ReadPage taken = std::exchange(next_, ReadPage());
+  // The next page is asked for before this one is read: reading is then off the chain of
+  // requests that a list-page source's time is made of.
+  if (ahead_ && page + 1 <= pageCount_) {
+    reader_ = std::thread([this, page] { ReadAhead(page + 1); });
   }
-  if (page + 1 <= pageCount_) reader_ = std::thread([this, page] { ReadAhead(page + 1); });
+  // Read after the stop test, as a plain loop does (side by side, it was read on arrival).
+  current_ = SideBySide() ? std::move(taken.entries)
+                          : source_.pageEntries(taken.body, page, matchers_, run_);
 }
 
 std::optional<PipelineRow> RowPipeline::NextRow() {

@@ -80,9 +80,11 @@ class RowPipeline {
   const SourceDescription& source_;
   RunContext& run_;
   const int pageCount_;
-  const bool ahead_;       // pages are fetched ahead (more than one request per host)
-  PageMatchers matchers_;  // used by one thread at a time: the reader of pages
-  int rowsNumbered_ = 0;   // rows of the pages read so far (the next row's number - 1)
+  const bool ahead_;  // pages are fetched ahead (more than one request per host)
+  // Used by one thread only: the read-ahead threads when rows are resolved side by side,
+  // otherwise the skeleton's.
+  PageMatchers matchers_;
+  int rowsNumbered_ = 0;  // rows of the pages read so far (the next row's number - 1)
 
   ReadPage next_;                   // written by the read-ahead thread, read once it is joined
   std::thread reader_;              // fetching page `next_` for

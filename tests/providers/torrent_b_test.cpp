@@ -20,6 +20,12 @@ using testkit::SurfaceEvent;
 using testkit::TorrentBEmulator;
 using testkit::TorrentBHit;
 
+// These tests pin down the requests in the order of a plain loop (one at a time); the same
+// runs side by side are compared with them in parallel_run_test.cpp.
+void RunTorrentB(SearchSurface& surface) {
+  RunSourceById(surface, "bt2", {.parallel = 1});
+}
+
 // 音乐 in UTF-8 escapes.
 std::string PageTarget(int i) {
   return "/search?keyword=%E9%9F%B3%E4%B9%90&p=" + std::to_string(i);
@@ -46,7 +52,7 @@ class TorrentBCountTest : public TorrentBTest, public ::testing::WithParamInterf
 
 TEST_P(TorrentBCountTest, AsksForPageOneTwiceThenTheRest) {
   site.SetCountText(GetParam().countText);
-  TorrentProviderB(surface);
+  RunTorrentB(surface);
 
   std::vector<std::string> expected{PageTarget(1)};
   for (int i = 1; i <= GetParam().pages; ++i) expected.push_back(PageTarget(i));
@@ -65,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Counts, TorrentBCountTest,
 TEST_F(TorrentBTest, TakesTitlesAndLinksFromTheResultPages) {
   site.SetCountText("25");
   site.SetHits(TorrentBEmulator::NumberedHits(25));
-  TorrentProviderB(surface);
+  RunTorrentB(surface);
 
   const std::vector<ResultRow> rows = surface.Results().Snapshot();
   ASSERT_EQ(rows.size(), 25u);
@@ -82,7 +88,7 @@ TEST_F(TorrentBTest, TakesTitlesAndLinksFromTheResultPages) {
 TEST_F(TorrentBTest, ShowsEveryStepInOrder) {
   site.SetCountText("1");
   site.SetHits({{"专辑\r\n 合集", "magnet:?xt=urn:btih:C"}});
-  TorrentProviderB(surface);
+  RunTorrentB(surface);
 
   const std::string row = Utf8(RowStatusText("1", 1));
   EXPECT_THAT(testkit::Describe(surface.Events()),
@@ -103,7 +109,7 @@ TEST_F(TorrentBTest, TitlesAndLinksArePairedByTheirOrderOnThePage) {
         "<h5 class=\"h\">二</h5><span>x</span>\n"
         "<h5 class=\"h\">三</h5><span><span>x</span></span><a href=\"L3\"><img src=\"i\"></a>\n");
   });
-  TorrentProviderB(surface);
+  RunTorrentB(surface);
   const std::vector<ResultRow> rows = surface.Results().Snapshot();
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0].address(), "L1");
@@ -119,7 +125,7 @@ TEST_P(TorrentBMarkerTest, ACountPageWithoutAMarkerEndsTheRunEmpty) {
   site.SetCountText("25");
   site.SetHits(TorrentBEmulator::NumberedHits(25));
   site.OmitMarker(GetParam());
-  TorrentProviderB(surface);
+  RunTorrentB(surface);
 
   EXPECT_THAT(site.Site().Targets(), ElementsAre(PageTarget(1)));
   EXPECT_THAT(surface.Statuses(), ElementsAre(FinishedSummary("0", 0, 0)));
@@ -135,7 +141,7 @@ TEST_F(TorrentBTest, StopWhileAResultPageIsFetchedEndsTheRunBeforeItIsRead) {
   site.Site().SetRequestHook([&](const SiteRequest& request) {
     if (request.target == PageTarget(2)) surface.RequestStop();
   });
-  TorrentProviderB(surface);
+  RunTorrentB(surface);
   EXPECT_THAT(site.Site().Targets(), ElementsAre(PageTarget(1), PageTarget(1), PageTarget(2)));
   EXPECT_EQ(surface.Results().RowCount(), 10);
   EXPECT_EQ(surface.LastStatus(), StoppedSummary("25", 10, 15));
@@ -148,7 +154,7 @@ TEST_F(TorrentBTest, StopDuringARowEndsTheRunAfterThatRow) {
   surface.SetEventHook([&](const SurfaceEvent& event) {
     if (event.kind == SurfaceEvent::Kind::RowAppended && event.row == 2) surface.RequestStop();
   });
-  TorrentProviderB(surface);
+  RunTorrentB(surface);
   EXPECT_THAT(site.Site().Targets(), ElementsAre(PageTarget(1), PageTarget(1)));
   ASSERT_EQ(surface.Results().RowCount(), 3);
   EXPECT_EQ(surface.Results().Cell(2, 2), "magnet:?xt=urn:btih:B3");
