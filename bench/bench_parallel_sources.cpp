@@ -40,7 +40,8 @@ double MsSince(Clock::time_point start) {
 
 struct Measured {
   double ms = 0;
-  double firstRowMs = 0;
+  double firstRowMs = 0;      // the first row appended (one at a time: still without address)
+  double firstAddressMs = 0;  // the first row complete
   int rows = 0;
 };
 
@@ -57,11 +58,15 @@ Measured Search(std::string_view id, int parallel) {
   surface.SetSite("pan.baidu.com");
   Measured measured;
   const Clock::time_point start = Clock::now();
-  bool first = true;
+  bool first = true, firstAddress = true;
   surface.SetEventHook([&](const SurfaceEvent& event) {
     if (first && event.kind == SurfaceEvent::Kind::RowAppended) {
       measured.firstRowMs = MsSince(start);
       first = false;
+    }
+    if (firstAddress && event.kind == SurfaceEvent::Kind::CellSet && event.column == 2) {
+      measured.firstAddressMs = MsSince(start);
+      firstAddress = false;
     }
   });
   RunOptions options;
@@ -151,8 +156,10 @@ void RowSource(const char* label, std::string_view id, const std::vector<Loopbac
         connections[k][s] = Connections(*sites[s]);
     }
     at[k] = Median(runs);
-    std::printf("  --parallel %d  %8.1f ms   first row after %6.1f ms   rows %d   connections",
-                limits[k], at[k].ms, at[k].firstRowMs, at[k].rows);
+    std::printf(
+        "  --parallel %d  %8.1f ms   first row %6.1f ms, complete %6.1f ms   rows %d   "
+        "connections",
+        limits[k], at[k].ms, at[k].firstRowMs, at[k].firstAddressMs, at[k].rows);
     for (std::size_t s = 0; s < sites.size() && s < 2; ++s) std::printf(" %d", connections[k][s]);
     std::printf("\n");
   }

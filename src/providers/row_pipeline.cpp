@@ -23,26 +23,51 @@ RowPipeline::RowPipeline(SearchSurface& surface, const SourceDescription& source
       ahead_(run.Parallel() > 1) {
   if (!ahead_) return;
   // Every thread of the pipeline sees the same stop request the skeleton tests.
-  StopPredicate stop = [&surface] { return surface.StopRequested(); };
-  run_.RefuseRequestsWhen(stop);
+  stop_ = [&surface] { return surface.StopRequested(); };
+  run_.RefuseRequestsWhen(stop_);
   if (source.rowsMakeRequests) {
-    rowTasks_ =
-        std::make_unique<OrderedTasks<std::optional<ResolvedRow>>>(run.Parallel(), std::move(stop));
+    rowTasks_ = std::make_unique<OrderedTasks<std::optional<ResolvedRow>>>(run.Parallel(), stop_);
   }
-  if (pageCount_ >= 1) reader_ = std::thread([this] { ReadAhead(1); });
+  if (pageCount_ >= 1) reader_ = std::thread([this] { ReadPages(); });
 }
 
 RowPipeline::~RowPipeline() {
+  {
+    std::lock_guard lock(mutex_);
+    closing_ = true;
+  }
+  changed_.notify_all();
   if (reader_.joinable()) reader_.join();
   rowTasks_.reset();  // queued rows dropped, running ones finish
 }
 
-void RowPipeline::ReadAhead(int page) {
-  next_.body = source_.fetchResultPage(surface_, page, run_);
-  if (!SideBySide()) return;  // read on the skeleton's thread, once the next page is asked for
-  // The page's rows start resolving at once, behind the rows of the pages before it.
-  next_.entries = source_.pageEntries(next_.body, page, matchers_, run_);
-  SubmitRows(next_.entries);
+void RowPipeline::ReadPages() {
+  for (int page = 1; page <= pageCount_; ++page) {
+    {
+      std::unique_lock lock(mutex_);
+      changed_.wait(lock, [&] { return closing_ || page <= pagesAccepted_ + 1; });
+      if (closing_) break;
+    }
+    // Asked for right after the page before passed its stop test, as a plain loop asks; the
+    // run's context refuses the request should Stop have been pressed since.
+    ReadPage read;
+    read.body = source_.fetchResultPage(surface_, page, run_);
+    if (SideBySide()) {
+      // The page's rows start resolving at once, behind the rows of the pages before it.
+      read.entries = source_.pageEntries(read.body, page, matchers_, run_);
+      SubmitRows(read.entries);
+    }
+    {
+      std::lock_guard lock(mutex_);
+      ready_.push_back(std::move(read));
+    }
+    changed_.notify_all();
+  }
+  {
+    std::lock_guard lock(mutex_);
+    readerDone_ = true;
+  }
+  changed_.notify_all();
 }
 
 void RowPipeline::SubmitRows(const std::vector<PageEntry>& entries) {
@@ -61,24 +86,36 @@ void RowPipeline::SubmitRows(const std::vector<PageEntry>& entries) {
 }
 
 void RowPipeline::TakePage(int page) {
-  if (ahead_) {
-    if (reader_.joinable()) reader_.join();
-  } else {
-    next_.body = source_.fetchResultPage(surface_, page, run_);
-  }
   taken_ = 0;
+  if (!ahead_) {
+    takenPage_ = ReadPage();
+    takenPage_.body = source_.fetchResultPage(surface_, page, run_);
+    return;
+  }
+  {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return !ready_.empty() || readerDone_; });
+    // A reader that ended early saw the stop request, which the skeleton's test finds now.
+    takenPage_ = ReadPage();
+    if (!ready_.empty()) {
+      takenPage_ = std::move(ready_.front());
+      ready_.pop_front();
+    }
+  }
 }
 
 void RowPipeline::PageAccepted(int page) {
-  ReadPage taken = std::exchange(next_, ReadPage());
-  // The next page is asked for before this one is read: reading is then off the chain of
-  // requests that a list-page source's time is made of.
-  if (ahead_ && page + 1 <= pageCount_) {
-    reader_ = std::thread([this, page] { ReadAhead(page + 1); });
+  if (ahead_) {
+    {
+      std::lock_guard lock(mutex_);
+      pagesAccepted_ = page;
+    }
+    changed_.notify_all();
   }
   // Read after the stop test, as a plain loop does (side by side, it was read on arrival).
-  current_ = SideBySide() ? std::move(taken.entries)
-                          : source_.pageEntries(taken.body, page, matchers_, run_);
+  current_ = SideBySide() ? std::move(takenPage_.entries)
+                          : source_.pageEntries(takenPage_.body, page, matchers_, run_);
+  takenPage_ = ReadPage();
 }
 
 std::optional<PipelineRow> RowPipeline::NextRow() {

@@ -11,7 +11,10 @@
 // side by side, up to the run's limit per host; each is handed over only once its title and
 // address are known, so the list never shows a half-resolved row. Once Stop is pressed no
 // request of the pipeline starts: a row whose resolution was cut short is never handed over.
+#include <condition_variable>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -73,7 +76,7 @@ class RowPipeline {
     std::vector<PageEntry> entries;
   };
   bool SideBySide() const { return rowTasks_ != nullptr; }
-  void ReadAhead(int page);  // on the read-ahead thread
+  void ReadPages();  // the read-ahead thread
   void SubmitRows(const std::vector<PageEntry>& entries);
 
   SearchSurface& surface_;
@@ -81,13 +84,24 @@ class RowPipeline {
   RunContext& run_;
   const int pageCount_;
   const bool ahead_;  // pages are fetched ahead (more than one request per host)
-  // Used by one thread only: the read-ahead threads when rows are resolved side by side,
+  StopPredicate stop_;
+  // Used by one thread only: the read-ahead thread when rows are resolved side by side,
   // otherwise the skeleton's.
   PageMatchers matchers_;
   int rowsNumbered_ = 0;  // rows of the pages read so far (the next row's number - 1)
 
-  ReadPage next_;                   // written by the read-ahead thread, read once it is joined
-  std::thread reader_;              // fetching page `next_` for
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<ReadPage> ready_;  // fetched ahead, not taken yet
+  // The last page whose stop test passed: the reader may fetch the page after it, so that a
+  // Stop pressed while page k + 1 is fetched ends the run after page k's rows, as in a plain
+  // loop.
+  int pagesAccepted_ = 0;
+  bool readerDone_ = false;  // the last page is read, or the reader saw a stop
+  bool closing_ = false;
+  std::thread reader_;
+
+  ReadPage takenPage_;              // the page taken last
   std::vector<PageEntry> current_;  // the entries of the page accepted last
   std::size_t taken_ = 0;           // of them, handed over already
   // Rows resolved side by side (sources whose rows make requests, more than one request per
