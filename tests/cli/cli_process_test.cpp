@@ -316,7 +316,9 @@ TEST(CliProcess, FirstSignalStopsAfterThePageSecondEndsAt130) {
         delivered = delivered && WaitProcessEnded(child.load(), std::chrono::seconds(20));
       }
     });
-    ChildProcess process(BRISCA_CLI_BINARY, {"k"},
+    // One request at a time: page 2 is asked for only once page 1's rows are out (side by
+    // side it is on its way while they are printed).
+    ChildProcess process(BRISCA_CLI_BINARY, {"--parallel", "1", "k"},
                          HostEnvironment({{"BRISCA_WEB_SEARCH_HOST", web.HostPort()}}));
     child = process.Pid();
     const ChildResult r = process.Wait();

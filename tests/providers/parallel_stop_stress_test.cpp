@@ -27,13 +27,15 @@ using testkit::SiteRequest;
 constexpr int kHits = 30;
 constexpr int kRunsPerCase = 25;
 
-// The process's thread count comes back to `idle` once the run's request threads have ended
-// and the kept connections are closed (the emulators serve each open one on a thread).
-bool ThreadsBackTo(int idle) {
+// The run's threads are gone once its request threads have ended, the kept connections are
+// closed (the emulators serve each open one on a thread) and at most `most` threads are left.
+// (A finished request's thread waits 10 s for the next request before it exits, see
+// http/request_threads.h: those kept for the next run are allowed for.)
+bool ThreadsDownTo(int most) {
   CloseIdleConnections();
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
   while (std::chrono::steady_clock::now() < deadline) {
-    if (RunningFetchWorkers() == 0 && test::ProcessThreadCount() == idle) return true;
+    if (RunningFetchWorkers() == 0 && test::ProcessThreadCount() <= most) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return false;
@@ -68,22 +70,26 @@ TEST_P(ParallelStopStress, EveryRunShowsWholeRowsInOrderAndLeavesNothingRunning)
   CloseIdleConnections();
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   const int idle = test::ProcessThreadCount();
+  // One hook for every run; what it acts on is handed over through atomics, since a server
+  // thread may still be leaving the hook of the run before.
+  std::atomic<int> seen{0}, stopAt{0}, pauseUs{0};
+  std::atomic<RecordingSurface*> target{nullptr};
+  site.SetRequestHook([&](const SiteRequest&) {
+    if (++seen != stopAt.load()) return;
+    std::this_thread::sleep_for(std::chrono::microseconds(pauseUs.load()));
+    if (RecordingSurface* surface = target.load()) surface->RequestStop();
+  });
   for (int run = 0; run < kRunsPerCase; ++run) {
     RecordingSurface surface;
     surface.SetKeyword(Gbk("测试"));
-    // Stop at a random request of the run (some runs end before it), after a random pause.
-    const int stopAt = std::uniform_int_distribution<int>(1, requestsOfAWholeRun + 2)(random);
-    const int pauseUs = std::uniform_int_distribution<int>(0, 300)(random);
-    std::atomic<int> seen{0};
     site.ClearRequests();
-    site.SetRequestHook([&](const SiteRequest&) {
-      if (++seen == stopAt) {
-        std::this_thread::sleep_for(std::chrono::microseconds(pauseUs));
-        surface.RequestStop();
-      }
-    });
+    // Stop at a random request of the run (some runs end before it), after a random pause.
+    stopAt = std::uniform_int_distribution<int>(1, requestsOfAWholeRun + 2)(random);
+    pauseUs = std::uniform_int_distribution<int>(0, 300)(random);
+    seen = 0;
+    target = &surface;
     RunSourceById(surface, GetParam().id, options);
-    site.SetRequestHook(nullptr);
+    target = nullptr;
 
     const std::vector<ResultRow> rows = surface.Results().Snapshot();
     ASSERT_LE(rows.size(), static_cast<std::size_t>(kHits));
@@ -106,9 +112,10 @@ TEST_P(ParallelStopStress, EveryRunShowsWholeRowsInOrderAndLeavesNothingRunning)
     }
     EXPECT_FALSE(surface.StopPending());
     EXPECT_TRUE(surface.SearchEnabled());
-    EXPECT_TRUE(ThreadsBackTo(idle))
+    EXPECT_TRUE(ThreadsDownTo(idle + GetParam().parallel + 2))
         << "run " << run << ": " << test::ProcessThreadCount() << " threads, " << idle << " before";
   }
+  site.SetRequestHook(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, ParallelStopStress,
