@@ -95,7 +95,8 @@ void RowPipeline::TakePage(int page) {
   {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&] { return !ready_.empty() || readerDone_; });
-    // A reader that ended early saw the stop request, which the skeleton's test finds now.
+    // The reader reads every page up to the last; after a stop its requests were refused and
+    // the page is empty, which the skeleton's stop test passes over.
     takenPage_ = ReadPage();
     if (!ready_.empty()) {
       takenPage_ = std::move(ready_.front());

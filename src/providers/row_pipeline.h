@@ -97,7 +97,7 @@ class RowPipeline {
   // Stop pressed while page k + 1 is fetched ends the run after page k's rows, as in a plain
   // loop.
   int pagesAccepted_ = 0;
-  bool readerDone_ = false;  // the last page is read, or the reader saw a stop
+  bool readerDone_ = false;  // the last page is read
   bool closing_ = false;
   std::thread reader_;
 
