@@ -4,6 +4,7 @@
 
 #include "providers/page_count.h"
 #include "providers/search_texts.h"
+#include "providers/source_verdict.h"
 
 namespace brisca {
 
@@ -97,6 +98,11 @@ void RunSearch(SearchSurface& surface, const SourceDescription& source, const Ru
   surface.SetProgressPosition(0);
   surface.SetSearchEnabled(false);
   SetCaption(surface, source.startCaption);
+  if (auto reason = source.notConfigured ? source.notConfigured(surface) : std::nullopt) {
+    ReportNotConfigured(surface, std::move(*reason), run.Trace());
+    Report(surface, "0", 0);
+    return;
+  }
 
   const std::string countPage = source.fetchCountPage(surface, run);
   SetCaption(surface, source.countCaption);
@@ -125,6 +131,7 @@ void RunSearch(SearchSurface& surface, const SourceDescription& source, const Ru
     }
   }
 
+  ReportRunOutcome(surface, source, run.Trace(), surface.Results().RowCount());
   Report(surface, countText, count);
 }
 

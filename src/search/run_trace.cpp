@@ -64,6 +64,7 @@ void RunTrace::Add(std::string text) {
 }
 
 void RunTrace::Request(const TracedRequest& request) {
+  if (!recording_) return;
   std::string text = "request";
   if (!request.purpose.empty()) text += " (" + request.purpose + ")";
   text += ": " + request.method + " ";
@@ -103,6 +104,7 @@ void RunTrace::Request(const TracedRequest& request) {
 
 void RunTrace::Marker(std::string_view where, MarkerRole role, std::string_view marker,
                       std::int64_t offset) {
+  if (!recording_) return;
   std::string text(where);
   text += ": ";
   text += RoleName(role);
@@ -139,6 +141,7 @@ void RunTrace::Marker(std::string_view where, MarkerRole role, std::string_view 
 }
 
 void RunTrace::Count(std::string_view countText, std::int64_t count) {
+  if (!recording_) return;
   std::string text = "count: \"";
   text += countText;
   text += "\" = " + std::to_string(count);
@@ -150,6 +153,7 @@ void RunTrace::Count(std::string_view countText, std::int64_t count) {
 
 void RunTrace::Entries(std::string_view where, PatternRole role, std::string_view pattern,
                        int matched) {
+  if (!recording_) return;
   std::string text(where);
   text += ": pattern \"";
   text += pattern;
@@ -160,6 +164,7 @@ void RunTrace::Entries(std::string_view where, PatternRole role, std::string_vie
 }
 
 void RunTrace::RowsKept(std::string_view where, int rows) {
+  if (!recording_) return;
   std::string text(where);
   text += ": " + std::to_string(rows) + " rows";
   std::lock_guard lock(mutex_);
@@ -168,6 +173,7 @@ void RunTrace::RowsKept(std::string_view where, int rows) {
 }
 
 void RunTrace::AddressFailed(int row, std::string_view why) {
+  if (!recording_) return;
   std::string text = "row " + std::to_string(row) + ": address not made: ";
   text += why;
   std::lock_guard lock(mutex_);
@@ -176,6 +182,7 @@ void RunTrace::AddressFailed(int row, std::string_view why) {
 }
 
 void RunTrace::Note(std::string_view note) {
+  if (!recording_) return;
   std::lock_guard lock(mutex_);
   Add(std::string(note));
 }
