@@ -10,8 +10,10 @@ namespace {
 
 constexpr std::string_view kUsage =
     "Usage: brisca-cli [--source web|share|bt1|bt2] [--site SITE] [--encoding utf-8|gbk]\n"
-    "                  [--format tsv|json] [--export-all DIR] [--export-each DIR] KEYWORD\n"
-    "       brisca-cli --list-sources | --print-source ID | --help | --version\n"
+    "                  [--format tsv|json] [--export-all DIR] [--export-each DIR]\n"
+    "                  [--diagnose] [--verbose] [--save-pages DIR] KEYWORD\n"
+    "       brisca-cli --list-sources | --print-source ID | --check-sources | --help\n"
+    "       brisca-cli --version\n"
     "\n"
     "Searches one source for KEYWORD and prints one line per result as it arrives:\n"
     "number<TAB>title<TAB>address, or one JSON object per line with --format json.\n"
@@ -31,12 +33,22 @@ constexpr std::string_view kUsage =
     "  --list-sources   list the loaded source definitions and the refused files\n"
     "  --print-source ID  print the definition of ID (or \"sites\") as TOML, to copy into\n"
     "                   the user's folder and edit (see docs/sources.md)\n"
+    "  --diagnose       print what the search did instead of rows: each request, the\n"
+    "                   markers found and missing, entries and rows per page, and last\n"
+    "                   \"verdict: CODE\" with a sentence; exit 0 OK, 1 NO_RESULTS, 4 other\n"
+    "  --verbose        also print each step of the search on standard error\n"
+    "  --save-pages DIR write every page the search received into DIR, numbered, with\n"
+    "                   each page's address and status in DIR/pages.tsv\n"
+    "  --check-sources  run every loaded source once with its probe keyword and print\n"
+    "                   one line per source: id, verdict, rows, time\n"
     "  --help           print this text\n"
     "  --version        print the version\n"
     "\n"
-    "Progress and the final summary go to standard error. Exit status: 0 results found,\n"
-    "1 no results, 2 bad command line or no keyword, 3 export failed, 130 stopped by a\n"
-    "second interrupt (the first one stops the search after its current page).\n";
+    "Progress and the final summary go to standard error; a search without results says\n"
+    "why just before the summary. Exit status: 0 results found, 1 no results, 2 bad\n"
+    "command line or no keyword, 3 export failed, 4 (--diagnose, --check-sources) the\n"
+    "source failed, 130 stopped by a second interrupt (the first one stops the search\n"
+    "after its current page).\n";
 
 bool ParseSource(std::string_view text, Options& options) {
   static constexpr std::array<std::pair<std::string_view, Source>, 4> kSources{{
@@ -78,6 +90,32 @@ bool ParseFormat(std::string_view text, RowFormat& format) {
     return true;
   }
   return false;
+}
+
+// The diagnostic options, a block of their own: true when `args[i]` is one of them (and
+// `i` moved past its value). `error` is set for --save-pages without a folder.
+bool ParseDiagnosticOption(std::span<const std::string> args, size_t& i, Options& options,
+                           std::string& error) {
+  const std::string& arg = args[i];
+  if (arg == "--diagnose") {
+    options.diagnose = true;
+  } else if (arg == "--verbose") {
+    options.verbose = true;
+  } else if (arg == "--check-sources") {
+    options.checkSources = true;
+  } else if (arg.rfind("--save-pages=", 0) == 0) {
+    options.savePagesDir = arg.substr(std::string_view("--save-pages=").size());
+  } else if (arg == "--save-pages") {
+    if (i + 1 >= args.size()) {
+      error = "option --save-pages needs a value";
+      return true;
+    }
+    options.savePagesDir = args[++i];
+  } else {
+    return false;
+  }
+  if (options.savePagesDir && options.savePagesDir->empty()) error = "--save-pages needs a folder";
+  return true;
 }
 
 ParsedOptions Refuse(ParsedOptions parsed, std::string why) {
@@ -128,6 +166,11 @@ ParsedOptions ParseOptions(std::span<const std::string> args) {
     }
     if (arg == "--list-sources") {
       options.listSources = true;
+      continue;
+    }
+    std::string diagnosticError;
+    if (ParseDiagnosticOption(args, i, options, diagnosticError)) {
+      if (!diagnosticError.empty()) return Refuse(std::move(parsed), diagnosticError);
       continue;
     }
     const size_t equals = arg.find('=');

@@ -29,6 +29,14 @@ struct Options {
   bool listSources = false;
   // --print-source ID: the id as typed.
   std::optional<std::string> printSource;
+
+  // Diagnostics (cli_diagnose.h): --diagnose prints the run's trace and verdict instead of
+  // rows, --verbose echoes the trace on standard error, --save-pages DIR keeps every answer,
+  // --check-sources runs every source with its probe keyword.
+  bool diagnose = false;
+  bool verbose = false;
+  std::optional<std::string> savePagesDir;
+  bool checkSources = false;
 };
 
 struct ParsedOptions {

@@ -40,6 +40,7 @@ RunContext::RunContext(PageFetcher transport, const RunOptions& options, int sou
     : transport_(std::move(transport)),
       parallel_(std::clamp(std::min(options.parallel, sourceCap), HostLimiter::kMinLimit,
                            HostLimiter::kMaxLimit)),
+      onResponse_(options.onResponse),
       ownTrace_(options.trace == nullptr ? std::make_unique<RunTrace>() : nullptr),
       trace_(options.trace != nullptr ? options.trace : ownTrace_.get()),
       limiter_(parallel_) {}
@@ -68,6 +69,7 @@ std::string RunContext::Fetch(std::string& url, const FetchOptions& options,
   request.failure = TraceFailureOf(report.failure);
   request.purpose = std::string(purpose);
   trace_->Request(request);
+  if (onResponse_) onResponse_(request, body);
   return body;
 }
 

@@ -25,6 +25,10 @@ struct RunOptions {
   int parallel = kDefaultParallel;
   // Where the run records what happened; when empty the run keeps a trace of its own.
   RunTrace* trace = nullptr;
+  // Called with every answer of the run, after it is traced (for saving the pages); from
+  // the run's threads, so it guards what it touches. `body` is the page as the source reads
+  // it (after any decoding).
+  std::function<void(const TracedRequest& request, std::string_view body)> onResponse;
 };
 
 class RunContext {
@@ -47,6 +51,7 @@ class RunContext {
  private:
   PageFetcher transport_;
   const int parallel_;
+  std::function<void(const TracedRequest&, std::string_view)> onResponse_;
   std::unique_ptr<RunTrace> ownTrace_;
   RunTrace* trace_;
   HostLimiter limiter_;
