@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "cli/cli_options.h"
 #include "search/result_list.h"
+#include "cli/cli_options.h"
 
 namespace brisca::cli {
 
