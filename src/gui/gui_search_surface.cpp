@@ -82,12 +82,29 @@ void GuiSearchSurface::SetStatusText(std::string_view text) {
   Merge([&](PendingWrites& p) { p.status = std::string(text); });
 }
 
+void GuiSearchSurface::ReportOutcome(const RunOutcome& outcome) {
+  std::lock_guard lock(mutex_);
+  outcome_ = outcome;
+}
+
 void GuiSearchSurface::ShowFailureMessage(std::string_view text) {
+  std::string boxText(text);
+  std::string details;
+  {
+    std::lock_guard lock(mutex_);
+    if (outcome_) {
+      // The box's own text stays as it is; the verdict is one paragraph more.
+      if (!outcome_->sentence.empty()) boxText += "\r\n\r\n" + outcome_->sentence;
+      details = std::move(outcome_->trace);
+      outcome_.reset();
+    }
+  }
   // Posted after the merged writes, so the box comes up over the run's final state.
-  inbox_->Post([window = controls_.window, text = std::string(text)] {
-    static const std::string caption = Gbk(texts::kBoxCaption);
-    ShowMessageBox(window, text, caption, BoxIcon::Error);
-  });
+  inbox_->Post(
+      [window = controls_.window, text = std::move(boxText), details = std::move(details)] {
+        static const std::string caption = Gbk(texts::kBoxCaption);
+        ShowMessageBox(window, text, caption, BoxIcon::Error, details);
+      });
 }
 
 void GuiSearchSurface::Flush() {

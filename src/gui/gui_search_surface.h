@@ -51,6 +51,9 @@ class GuiSearchSurface final : public SearchSurface,
   void SetProgressPosition(int position) override;
   void SetStatusText(std::string_view text) override;
   void ShowFailureMessage(std::string_view text) override;
+  // Kept for the failure box: its sentence goes below the box's text, its trace behind the
+  // box's details button.
+  void ReportOutcome(const RunOutcome& outcome) override;
 
  private:
   struct PendingWrites {
@@ -71,6 +74,7 @@ class GuiSearchSurface final : public SearchSurface,
   mutable std::mutex mutex_;
   std::string keyword_;
   PendingWrites pending_;
+  std::optional<RunOutcome> outcome_;  // of the run now ending; taken by its failure box
   bool flushPosted_ = false;
   std::atomic<int> progressMaximum_{100};
 };
