@@ -9,7 +9,9 @@
 #include "providers/builtin_sources.h"
 #include "providers/providers.h"
 #include "providers/search_texts.h"
+#include "providers/source_interpreter.h"
 #include "support/recording_surface.h"
+#include "support/share_search_emulator.h"
 #include "support/torrent_a_emulator.h"
 #include "support/torrent_b_emulator.h"
 #include "support/web_search_emulator.h"
@@ -264,6 +266,67 @@ TEST(RunVerdict, TheTraceOfALongRunIsBoundedAndItsFactsWhole) {
   EXPECT_EQ(lines.back(), "page 1000: 10 rows");
   ASSERT_TRUE(surface.Outcome().has_value());
   EXPECT_EQ(surface.Outcome()->verdict, Verdict::Ok);
+}
+
+// Offsets are bytes into the text each step receives; the right marker is looked for after
+// the left one only.
+TEST(RunVerdict, StepMarkersAreFoundAtTheirByteOrMissing) {
+  const std::vector<TextStep> steps{
+      {TextStep::Kind::Delete, " ", ""},
+      {TextStep::Kind::Between, "<L>", "<R>"},
+      {TextStep::Kind::AfterLast, "-", ""},
+  };
+  struct Case {
+    const char* text;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"ab <R> <L>x-y-z<R>",
+       {"p: region marker \"<L>\" found at byte 5", "p: region marker \"<R>\" found at byte 13",
+        "p: region marker \"-\" found at byte 3"}},
+      {"ab<l>cd",
+       {"p: region marker \"<L>\" found at byte 2", "p: region marker \"<R>\" missing",
+        "p: region marker \"-\" missing"}},
+      {"<R>", {"p: region marker \"<L>\" missing", "p: region marker \"-\" missing"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    RunTrace trace;
+    const StepTrace where{trace, "p", RunTrace::MarkerRole::Region};
+    ApplySteps(c.text, steps, &where);
+    EXPECT_EQ(trace.Lines(), c.lines);
+  }
+}
+
+// The same verdicts from a GBK site (markers and pages in GBK) and from the web search,
+// whose site is the chosen cloud-drive site.
+TEST(RunVerdict, GbkAndWebSourcesReadTheirOwnMarkers) {
+  {
+    testkit::ShareSearchEmulator share;
+    share.PointHostVariables();
+    RecordingSurface surface;
+    surface.SetKeyword(Gbk("资料"));
+    for (const auto& [fault, verdict] : {std::pair{SiteFault::NoResultsPage, Verdict::NoResults},
+                                         std::pair{SiteFault::CaptchaPage, Verdict::Blocked}}) {
+      share.ServeFault(fault);
+      ASSERT_TRUE(RunSourceById(surface, "share"));
+      EXPECT_EQ(VerdictCode(surface.Outcome()->verdict), VerdictCode(verdict));
+    }
+  }
+  WebSearchEmulator web;
+  web.PointHostVariable();
+  RecordingSurface surface;
+  surface.SetKeyword(Gbk("资料"));
+  surface.SetSite("pan.baidu.com");
+  for (const auto& [fault, verdict] : {std::pair{SiteFault::NoResultsPage, Verdict::NoResults},
+                                       std::pair{SiteFault::CaptchaPage, Verdict::Blocked}}) {
+    web.ServeFault(fault);
+    ASSERT_TRUE(RunSourceById(surface, "web"));
+    EXPECT_EQ(VerdictCode(surface.Outcome()->verdict), VerdictCode(verdict));
+    EXPECT_NE(surface.Outcome()->trace.find(fault == SiteFault::CaptchaPage ? "blocked marker"
+                                                                            : "no-results marker"),
+              std::string::npos);
+  }
 }
 
 }  // namespace
