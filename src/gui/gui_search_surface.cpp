@@ -83,8 +83,11 @@ void GuiSearchSurface::SetStatusText(std::string_view text) {
 }
 
 void GuiSearchSurface::ReportOutcome(const RunOutcome& outcome) {
+  // Only a run without rows shows the failure box; the run reports from its own thread, just
+  // before the box.
+  if (outcome.rows > 0) return;
   std::lock_guard lock(mutex_);
-  outcome_ = outcome;
+  outcomes_[std::this_thread::get_id()] = outcome;
 }
 
 void GuiSearchSurface::ShowFailureMessage(std::string_view text) {
@@ -92,11 +95,12 @@ void GuiSearchSurface::ShowFailureMessage(std::string_view text) {
   std::string details;
   {
     std::lock_guard lock(mutex_);
-    if (outcome_) {
+    const auto outcome = outcomes_.find(std::this_thread::get_id());
+    if (outcome != outcomes_.end()) {
       // The box's own text stays as it is; the verdict is one paragraph more.
-      if (!outcome_->sentence.empty()) boxText += "\r\n\r\n" + outcome_->sentence;
-      details = std::move(outcome_->trace);
-      outcome_.reset();
+      if (!outcome->second.sentence.empty()) boxText += "\r\n\r\n" + outcome->second.sentence;
+      details = std::move(outcome->second.trace);
+      outcomes_.erase(outcome);
     }
   }
   // Posted after the merged writes, so the box comes up over the run's final state.
