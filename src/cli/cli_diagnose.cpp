@@ -74,9 +74,9 @@ RunOptions RunDiagnostics::RunOptionsForRun() {
 }
 
 void RunDiagnostics::SavePage(const TracedRequest& request, std::string_view body) {
-  // Numbered as the answers come back, which is the trace's order too.
+  // Numbered in the order the requests were sent; the index lists them as they came back.
   std::lock_guard lock(saveMutex_);
-  const int number = ++saved_;
+  const int number = request.number;
   const std::filesystem::path folder(*options_.savePagesDir);
   std::ofstream page(folder / PageFileName(number), std::ios::binary | std::ios::trunc);
   page.write(body.data(), static_cast<std::streamsize>(body.size()));

@@ -48,7 +48,6 @@ class RunDiagnostics {
   RunTrace trace_;
 
   std::mutex saveMutex_;
-  int saved_ = 0;
 };
 
 }  // namespace brisca::cli

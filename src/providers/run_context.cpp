@@ -52,6 +52,7 @@ std::string RunContext::Fetch(std::string& url, const FetchOptions& options,
   FetchReport report;
   FetchOptions withReport = options;
   withReport.report = &report;
+  const int number = ++sent_;
   const auto start = std::chrono::steady_clock::now();
   std::string body = transport_(url, withReport);
   const auto elapsed = std::chrono::steady_clock::now() - start;
@@ -68,6 +69,7 @@ std::string RunContext::Fetch(std::string& url, const FetchOptions& options,
   request.redirects = report.redirects;
   request.failure = TraceFailureOf(report.failure);
   request.purpose = std::string(purpose);
+  request.number = number;
   trace_->Request(request);
   if (onResponse_) onResponse_(request, body);
   return body;

@@ -2,6 +2,7 @@
 // What the steps of one run share besides their pages: the run's way of making a request
 // (one transport, at most so many requests in flight per host, every request written into the
 // run's trace) and the trace itself. One per run; safe to use from the threads of a run.
+#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -55,6 +56,7 @@ class RunContext {
   std::unique_ptr<RunTrace> ownTrace_;
   RunTrace* trace_;
   HostLimiter limiter_;
+  std::atomic<int> sent_{0};
 };
 
 }  // namespace brisca

@@ -43,6 +43,8 @@ struct TracedRequest {
   RequestFailure failure = RequestFailure::None;
   // Which request of the run this was: "count", "page N", "row N", "check" …
   std::string purpose;
+  // 1, 2, 3 … in the order the run sent its requests (answers may come back in another).
+  int number = 0;
 };
 
 // One line of the trace, already in words (ASCII around GBK page texts).
