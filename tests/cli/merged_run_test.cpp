@@ -192,10 +192,22 @@ TEST_F(FourSources, CommaListRunsTheChosenOnesInTheFixedOrderWithJsonKeys) {
   EXPECT_EQ(bt1_.Site().RequestCount(), 0);
 }
 
-TEST_F(FourSources, UnknownIdInAListIsRefused) {
-  const RunResult r = Run({"--source", "web,nope", "测试"});
-  EXPECT_EQ(r.code, kExitUsage);
-  EXPECT_NE(r.err.find("unknown source nope"), std::string::npos) << r.err;
+TEST_F(FourSources, BadListsAndTimeOutsAreRefusedBeforeAnyRequest) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--source", "web,nope"}, "unknown source nope"},
+      {{"--source", ","}, "unknown source ,"},
+      {{"--source", "all,web"}, "unknown source all"},
+      {{"--check-links", "--link-timeout", "0"}, "--link-timeout needs 1 to 600 seconds: 0"},
+      {{"--link-timeout=601"}, "--link-timeout needs 1 to 600 seconds: 601"},
+      {{"--link-timeout", "5s"}, "--link-timeout needs 1 to 600 seconds: 5s"},
+  };
+  for (const auto& [args, why] : cases) {
+    std::vector<std::string> all = args;
+    all.push_back("测试");
+    const RunResult r = Run(all);
+    EXPECT_EQ(r.code, kExitUsage) << why;
+    EXPECT_NE(r.err.find("brisca-cli: " + why + "\n"), std::string::npos) << r.err;
+  }
   EXPECT_EQ(web_.Site().RequestCount(), 0);
 }
 
