@@ -237,6 +237,8 @@ class MergedRun {
     if (surface.Results().RowCount() == 0) {
       if (const std::optional<std::string> failure = surface.FailureMessage()) {
         for (const std::string& line : SplitLines(*failure)) {
+          // The message's blank lines are left out: a bare "[ID] " would tell nothing.
+          if (line.empty() && !prefix.empty()) continue;
           console_.PrintError(LiteralToOutput(prefix, encoding_) + ToOutput(line, encoding_));
         }
       }

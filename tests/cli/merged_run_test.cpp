@@ -219,7 +219,8 @@ TEST_F(FourSources, NothingFoundAnywhereExitsOneWithEachFailure) {
   const RunResult r = Run({"--source", "all", "测试"});
   EXPECT_EQ(r.code, kExitNoRows);
   EXPECT_EQ(r.out, "");
-  EXPECT_NE(r.err.find("[bt2] 搜索失败,无任何结果！原因如下："), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("[bt2] 搜索失败,无任何结果！原因如下：\n[bt2] 1、"), std::string::npos)
+      << r.err;
   EXPECT_EQ(LastLine(r.err), "共 0 个结果，合并重复 0 个丨web 0丨share 0丨bt1 0丨bt2 0");
 }
 
