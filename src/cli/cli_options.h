@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace brisca::cli {
 
@@ -29,7 +30,21 @@ struct Options {
   bool listSources = false;
   // --print-source ID: the id as typed.
   std::optional<std::string> printSource;
+
+  // Several sources in one run (--source all, or a comma list): their ids in the registry's
+  // order, each once. Empty when --source names one source.
+  std::vector<std::string> sourceIds;
+  // --check-links: the state of every cloud-drive share link; --alive-only implies it.
+  bool checkLinks = false;
+  bool aliveOnly = false;
+  // --link-timeout: how long one link check waits for its answer.
+  int linkTimeoutSeconds = 20;
 };
+
+// The run goes through the merged printing of several sources and link checks.
+inline bool IsMergedRun(const Options& options) {
+  return !options.sourceIds.empty() || options.checkLinks;
+}
 
 struct ParsedOptions {
   Options options;
