@@ -234,6 +234,8 @@ class MergedRun {
 
   // The failure message when the source found nothing, then its summary.
   void PrintLaneEnd(LaneSurface& surface, const std::string& prefix) {
+    // Sources end on their own threads: one source's lines stay together.
+    std::lock_guard lock(laneEndMutex_);
     if (surface.Results().RowCount() == 0) {
       if (const std::optional<std::string> failure = surface.FailureMessage()) {
         for (const std::string& line : SplitLines(*failure)) {
@@ -314,6 +316,7 @@ class MergedRun {
   int leftOut_ = 0;
 
   std::mutex progressMutex_;
+  std::mutex laneEndMutex_;
   std::vector<std::string> progress_;
 
   // Last: its threads end before the rest goes.

@@ -246,10 +246,12 @@ TEST_F(FourSources, StopEndsEverySource) {
   const std::vector<std::string> err = LinesOf(r.err);
   for (const std::string id : {"web", "share", "bt1", "bt2"}) {
     const std::string prefix = "[" + id + "] ";
-    const auto line = std::find_if(err.begin(), err.end(), [&](const std::string& each) {
+    // The source's last line is its final status; a source stopped before its first row
+    // prints its failure message before it.
+    const auto line = std::find_if(err.rbegin(), err.rend(), [&](const std::string& each) {
       return each.rfind(prefix, 0) == 0;
     });
-    ASSERT_NE(line, err.end()) << id << '\n' << r.err;
+    ASSERT_NE(line, err.rend()) << id << '\n' << r.err;
     EXPECT_NE(line->find("个数据未显示噢!"), std::string::npos) << "stopped: " << *line;
   }
   EXPECT_EQ(LastLine(r.err).rfind("共 " + std::to_string(LinesOf(r.out).size()) + " 个结果", 0), 0u)
