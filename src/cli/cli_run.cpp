@@ -7,6 +7,7 @@
 #include "cli/cli_diagnose.h"
 #include "cli/cli_export.h"
 #include "cli/cli_sources.h"
+#include "cli/merged_run.h"
 #include "cli/output_text.h"
 #include "cli/row_printer.h"
 #include "cli/terminal_surface.h"
@@ -120,6 +121,10 @@ int RunBriscaCli(std::span<const std::string> args, const ConsoleStreams& stream
   if (!site) {
     return RefuseCommandLine(streams, encoding,
                              "--site is neither a site caption nor a host: " + options.site);
+  }
+
+  if (IsMergedRun(options)) {
+    return RunMergedSearch({options, keyword, *site, streams, stopFlag, routine, nullptr, {}});
   }
 
   Console console(streams, encoding);

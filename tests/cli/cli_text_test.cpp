@@ -97,6 +97,9 @@ TEST(CliOptions, RefusesBadCommandLines) {
       {"kw", "--save-pages"},
       {"--save-pages=", "kw"},
       {"--diagnose=yes", "kw"},
+      {"--diagnose", "--source", "all", "kw"},
+      {"--verbose", "--check-links", "kw"},
+      {"--save-pages", "/tmp/p", "--source", "web,bt1", "kw"},
   };
   for (const auto& args : cases) {
     const ParsedOptions parsed = Parse(args);
