@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "providers/run_context.h"
 
@@ -34,7 +35,29 @@ struct Options {
   // --parallel N: requests in flight per host (1 to 16); 1 makes them one at a time, in the
   // order of a plain loop.
   int parallel = RunOptions::kDefaultParallel;
+
+  // Several sources in one run (--source all, or a comma list): their ids in the registry's
+  // order, each once. Empty when --source names one source.
+  std::vector<std::string> sourceIds;
+  // --check-links: the state of every cloud-drive share link; --alive-only implies it.
+  bool checkLinks = false;
+  bool aliveOnly = false;
+  // --link-timeout: how long one link check waits for its answer.
+  int linkTimeoutSeconds = 20;
+
+  // Diagnostics (cli_diagnose.h): --diagnose prints the run's trace and verdict instead of
+  // rows, --verbose echoes the trace on standard error, --save-pages DIR keeps every answer,
+  // --check-sources runs every source with its probe keyword.
+  bool diagnose = false;
+  bool verbose = false;
+  std::optional<std::string> savePagesDir;
+  bool checkSources = false;
 };
+
+// The run goes through the merged printing of several sources and link checks.
+inline bool IsMergedRun(const Options& options) {
+  return !options.sourceIds.empty() || options.checkLinks;
+}
 
 struct ParsedOptions {
   Options options;

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <optional>
 
+#include "cli/cli_check_sources.h"
+#include "cli/cli_diagnose.h"
 #include "cli/cli_export.h"
 #include "cli/cli_sources.h"
+#include "cli/merged_run.h"
 #include "cli/output_text.h"
 #include "cli/row_printer.h"
 #include "cli/terminal_surface.h"
@@ -105,6 +108,7 @@ int RunBriscaCli(std::span<const std::string> args, const ConsoleStreams& stream
   }
   if (options.listSources) return ListSources(streams, encoding);
   if (options.printSource) return PrintSource(streams, *options.printSource, encoding);
+  if (options.checkSources) return CheckSources(streams, encoding, stopFlag);
 
   const std::string keyword = InputToGbk(options.keyword.value_or(""), encoding);
   // The search box's hint counts as no keyword, as in the window.
@@ -120,16 +124,32 @@ int RunBriscaCli(std::span<const std::string> args, const ConsoleStreams& stream
                              "--site is neither a site caption nor a host: " + options.site);
   }
 
+  if (IsMergedRun(options)) {
+    return RunMergedSearch({options, keyword, *site, streams, stopFlag, routine, nullptr, {}});
+  }
+
   Console console(streams, encoding);
   TerminalSurface surface(keyword, *site, stopFlag, console, encoding);
+  RunDiagnostics diagnostics(options, console, encoding);
+  if (std::string error; !diagnostics.Prepare(error)) {
+    return RefuseCommandLine(streams, encoding, error);
+  }
   std::vector<ResultRow> rows;
   {
-    RowPrinter printer(surface.Results(), console, encoding, options.format);
-    (routine ? routine : RoutineFor(options))(surface);
-    printer.Finish();
+    // --diagnose prints its report in place of the rows.
+    std::optional<RowPrinter> printer;
+    if (!options.diagnose) printer.emplace(surface.Results(), console, encoding, options.format);
+    if (routine) {
+      routine(surface);
+    } else {
+      RunSourceById(surface, options.sourceId, diagnostics.RunOptionsForRun());
+    }
+    if (printer) printer->Finish();
     rows = surface.Results().Snapshot();
   }
   console.EndProgress();
+  const std::optional<RunOutcome> outcome = surface.Outcome();
+  if (options.diagnose) diagnostics.PrintReport(streams.out, outcome);
 
   if (rows.empty()) {
     if (const auto failure = surface.FailureMessage()) {
@@ -146,11 +166,13 @@ int RunBriscaCli(std::span<const std::string> args, const ConsoleStreams& stream
     exportFailed |=
         !ExportForCli(rows, *options.exportEachDir, ExportLayout::FilePerRow, console, encoding);
   }
+  if (rows.empty() && outcome) console.PrintError(ToOutput(outcome->sentence, encoding));
   // The summary comes last, alone on its line, so scripts can take the last line of stderr.
   const std::string status = OneLine(surface.StatusText());
   if (!status.empty()) console.PrintError(ToOutput(status, encoding));
 
   if (exportFailed) return kExitExportFailed;
+  if (options.diagnose && outcome) return DiagnoseExitStatus(outcome->verdict);
   return rows.empty() ? kExitNoRows : kExitFound;
 }
 

@@ -82,4 +82,14 @@ void TerminalSurface::RedrawLocked() {
   console_.ShowProgress(ToOutput(line, encoding_));
 }
 
+void TerminalSurface::ReportOutcome(const RunOutcome& outcome) {
+  std::lock_guard lock(mutex_);
+  outcome_ = outcome;
+}
+
+std::optional<RunOutcome> TerminalSurface::Outcome() const {
+  std::lock_guard lock(mutex_);
+  return outcome_;
+}
+
 }  // namespace brisca::cli

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "search/search_surface.h"
 #include "cli/console.h"
+#include "search/search_surface.h"
 
 namespace brisca::cli {
 
@@ -30,10 +30,13 @@ class TerminalSurface : public SearchSurface {
   void SetProgressPosition(int position) override;
   void SetStatusText(std::string_view text) override;
   void ShowFailureMessage(std::string_view text) override;
+  void ReportOutcome(const RunOutcome& outcome) override;
 
   // What the run left behind (GBK).
   std::string StatusText() const;
   std::optional<std::string> FailureMessage() const;
+  // The verdict of the last run; nullopt when the routine reported none.
+  std::optional<RunOutcome> Outcome() const;
 
  private:
   void RedrawLocked();
@@ -51,6 +54,7 @@ class TerminalSurface : public SearchSurface {
   int position_ = 0;
   std::string status_;
   std::optional<std::string> failure_;
+  std::optional<RunOutcome> outcome_;
 };
 
 }  // namespace brisca::cli

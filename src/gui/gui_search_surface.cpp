@@ -82,12 +82,33 @@ void GuiSearchSurface::SetStatusText(std::string_view text) {
   Merge([&](PendingWrites& p) { p.status = std::string(text); });
 }
 
+void GuiSearchSurface::ReportOutcome(const RunOutcome& outcome) {
+  // Only a run without rows shows the failure box; the run reports from its own thread, just
+  // before the box.
+  if (outcome.rows > 0) return;
+  std::lock_guard lock(mutex_);
+  outcomes_[std::this_thread::get_id()] = outcome;
+}
+
 void GuiSearchSurface::ShowFailureMessage(std::string_view text) {
+  std::string boxText(text);
+  std::string details;
+  {
+    std::lock_guard lock(mutex_);
+    const auto outcome = outcomes_.find(std::this_thread::get_id());
+    if (outcome != outcomes_.end()) {
+      // The box's own text stays as it is; the verdict is one paragraph more.
+      if (!outcome->second.sentence.empty()) boxText += "\r\n\r\n" + outcome->second.sentence;
+      details = std::move(outcome->second.trace);
+      outcomes_.erase(outcome);
+    }
+  }
   // Posted after the merged writes, so the box comes up over the run's final state.
-  inbox_->Post([window = controls_.window, text = std::string(text)] {
-    static const std::string caption = Gbk(texts::kBoxCaption);
-    ShowMessageBox(window, text, caption, BoxIcon::Error);
-  });
+  inbox_->Post(
+      [window = controls_.window, text = std::move(boxText), details = std::move(details)] {
+        static const std::string caption = Gbk(texts::kBoxCaption);
+        ShowMessageBox(window, text, caption, BoxIcon::Error, details);
+      });
 }
 
 void GuiSearchSurface::Flush() {

@@ -5,10 +5,12 @@
 // cannot flood the event loop. The failure box is never merged away.
 #include <QPointer>
 #include <atomic>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "search/search_surface.h"
 
@@ -51,6 +53,9 @@ class GuiSearchSurface final : public SearchSurface,
   void SetProgressPosition(int position) override;
   void SetStatusText(std::string_view text) override;
   void ShowFailureMessage(std::string_view text) override;
+  // Kept for the failure box: its sentence goes below the box's text, its trace behind the
+  // box's details button.
+  void ReportOutcome(const RunOutcome& outcome) override;
 
  private:
   struct PendingWrites {
@@ -71,6 +76,9 @@ class GuiSearchSurface final : public SearchSurface,
   mutable std::mutex mutex_;
   std::string keyword_;
   PendingWrites pending_;
+  // The outcome of each run now ending without rows, by the thread that runs it (several
+  // sources may end at once on this surface); taken by that run's failure box.
+  std::map<std::thread::id, RunOutcome> outcomes_;
   bool flushPosted_ = false;
   std::atomic<int> progressMaximum_{100};
 };

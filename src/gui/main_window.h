@@ -16,6 +16,8 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "search/result_list.h"
 #include "search/search_surface.h"
@@ -133,6 +135,7 @@ class MainWindow : public QWidget {
   void StartSource(SourceOrder order);
   std::string CellOfCurrentRow(int column) const;
   void CopyAndTip(const std::string& text);
+  std::optional<std::string> NotConfiguredReasonOf(size_t sourceRow) const;
 
   std::shared_ptr<GuiInbox> inbox_;
   std::shared_ptr<ResultList> results_;
@@ -144,6 +147,8 @@ class MainWindow : public QWidget {
   bool searchStarting_ = false;  // SearchClicked is showing a notice
   std::unique_ptr<IdleTray> tray_;
   std::array<SourceRoutine, 4> sources_;
+  // A routine put in place of a source's own run decides for itself whether it can run.
+  std::array<bool, 4> routineReplaced_{};
   std::array<QRadioButton*, 16> radioOfSite_{};  // in SiteTable() order
   bool endProcessOnClose_ = false;
 };

@@ -20,6 +20,7 @@
 #include "platform/platform.h"
 #include "providers/search_texts.h"
 #include "providers/source_registry.h"
+#include "providers/source_verdict.h"
 #include "search/search_state.h"
 #include "text/gbk.h"
 
@@ -50,8 +51,17 @@ const std::string& BoxCaption() {
 }
 }  // namespace
 
+// Why source row `i` cannot run (it, or the chosen cloud-drive site, has no site), or nullopt.
+std::optional<std::string> MainWindow::NotConfiguredReasonOf(size_t i) const {
+  if (routineReplaced_[i]) return std::nullopt;
+  const SourceDefinition* definition = Sources().Find(kSourceRows[i].sourceId);
+  if (definition == nullptr) return std::nullopt;
+  return NotConfiguredReason(*definition, surface_->SelectedSite());
+}
+
 void MainWindow::SetSourceRoutine(SourceOrder order, SourceRoutine routine) {
   sources_[static_cast<size_t>(order)] = std::move(routine);
+  routineReplaced_[static_cast<size_t>(order)] = true;
 }
 
 long MainWindow::RunningSources() const {
@@ -72,6 +82,11 @@ void MainWindow::SearchClicked() {
   searchStarting_ = true;
   for (size_t i = 0; i < kSourceRows.size(); ++i) {
     if (!(this->*kSourceRows[i].box)->isChecked()) continue;
+    // A source without a site is refused at once: it would only send requests nowhere.
+    if (const std::optional<std::string> reason = NotConfiguredReasonOf(i)) {
+      ShowMessageBox(this, *reason, BoxCaption(), BoxIcon::Error);
+      continue;
+    }
     ShowMessageBox(this, NoticeOf(kSourceRows[i].sourceId), BoxCaption(), BoxIcon::Information);
     StartSource(static_cast<SourceOrder>(i));
   }

@@ -15,8 +15,8 @@ std::function<void(const ShownBox&)>& Recorder() {
 }  // namespace
 
 void ShowMessageBox(QWidget* parent, std::string_view gbkText, std::string_view gbkCaption,
-                    BoxIcon icon) {
-  ShownBox box{FromGbk(gbkText), FromGbk(gbkCaption), icon};
+                    BoxIcon icon, std::string_view gbkDetails) {
+  ShownBox box{FromGbk(gbkText), FromGbk(gbkCaption), icon, FromGbk(gbkDetails)};
   if (Recorder()) {
     Recorder()(box);
     return;
@@ -25,6 +25,7 @@ void ShowMessageBox(QWidget* parent, std::string_view gbkText, std::string_view 
   if (icon == BoxIcon::Error) qtIcon = QMessageBox::Critical;
   if (icon == BoxIcon::Information) qtIcon = QMessageBox::Information;
   QMessageBox message(qtIcon, box.caption, box.text, QMessageBox::Ok, parent);
+  if (!box.detailedText.isEmpty()) message.setDetailedText(box.detailedText);
   message.exec();
 }
 

@@ -3,6 +3,7 @@
 #include "providers/providers.h"
 #include "providers/source_interpreter.h"
 #include "providers/source_registry.h"
+#include "providers/source_verdict.h"
 
 namespace brisca {
 
@@ -38,7 +39,13 @@ SourceDescription TorrentBSource(PageFetcher fetch) {
 bool RunSourceById(SearchSurface& surface, std::string_view id, const RunOptions& options) {
   const SourceDefinition* definition = Sources().Find(id);
   if (definition == nullptr) return false;
-  RunSearch(surface, DescribeSource(*definition), options);
+  SourceDescription source = DescribeSource(*definition);
+  // Only a run on the network asks whether the source has a site: a test's or a fuzzer's
+  // pages come from wherever the host points.
+  source.notConfigured = [d = *definition](SearchSurface& s) {
+    return NotConfiguredReason(d, s.SelectedSite());
+  };
+  RunSearch(surface, source, options);
   return true;
 }
 

@@ -51,6 +51,7 @@ RunContext::RunContext(PageFetcher transport, const RunOptions& options, int sou
     : transport_(std::move(transport)),
       parallel_(std::clamp(std::min(options.parallel, sourceCap), HostLimiter::kMinLimit,
                            HostLimiter::kMaxLimit)),
+      onResponse_(options.onResponse),
       ownTrace_(options.trace == nullptr ? std::make_unique<RunTrace>() : nullptr),
       trace_(options.trace != nullptr ? options.trace : ownTrace_.get()),
       limiter_(parallel_) {}
@@ -68,6 +69,7 @@ std::string RunContext::Fetch(std::string& url, const FetchOptions& options,
   FetchReport report;
   FetchOptions withReport = options;
   withReport.report = &report;
+  const int number = ++sent_;
   const auto start = std::chrono::steady_clock::now();
   std::string body = transport_(url, withReport);
   const auto elapsed = std::chrono::steady_clock::now() - start;
@@ -84,8 +86,10 @@ std::string RunContext::Fetch(std::string& url, const FetchOptions& options,
   request.redirects = report.redirects;
   request.failure = TraceFailureOf(report.failure);
   request.purpose = std::string(purpose);
+  request.number = number;
   trace_->Request(request);
   HeedStatus(slot, request.status);
+  if (onResponse_) onResponse_(request, body);
   return body;
 }
 

@@ -2,6 +2,7 @@
 // What the steps of one run share besides their pages: the run's way of making a request
 // (one transport, at most so many requests in flight per host, every request written into the
 // run's trace) and the trace itself. One per run; safe to use from the threads of a run.
+#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,6 +28,10 @@ struct RunOptions {
   int parallel = kDefaultParallel;
   // Where the run records what happened; when empty the run keeps a trace of its own.
   RunTrace* trace = nullptr;
+  // Called with every answer of the run, after it is traced (for saving the pages); from
+  // the run's threads, so it guards what it touches. `body` is the page as the source reads
+  // it (after any decoding).
+  std::function<void(const TracedRequest& request, std::string_view body)> onResponse;
 };
 
 class RunContext {
@@ -59,10 +64,12 @@ class RunContext {
 
   PageFetcher transport_;
   const int parallel_;
+  std::function<void(const TracedRequest&, std::string_view)> onResponse_;
   std::unique_ptr<RunTrace> ownTrace_;
   RunTrace* trace_;
   HostLimiter limiter_;
   StopPredicate stop_;
+  std::atomic<int> sent_{0};
 };
 
 }  // namespace brisca

@@ -5,6 +5,7 @@
 #include "providers/page_count.h"
 #include "providers/row_pipeline.h"
 #include "providers/search_texts.h"
+#include "providers/source_verdict.h"
 
 namespace brisca {
 
@@ -125,6 +126,11 @@ void RunSearch(SearchSurface& surface, const SourceDescription& source, const Ru
   surface.SetProgressPosition(0);
   surface.SetSearchEnabled(false);
   SetCaption(surface, source.startCaption);
+  if (auto reason = source.notConfigured ? source.notConfigured(surface) : std::nullopt) {
+    ReportNotConfigured(surface, std::move(*reason), run.Trace());
+    Report(surface, "0", 0);
+    return;
+  }
 
   const std::string countPage = source.fetchCountPage(surface, run);
   SetCaption(surface, source.countCaption);
@@ -136,6 +142,8 @@ void RunSearch(SearchSurface& surface, const SourceDescription& source, const Ru
   SetCaption(surface, source.pagesCaption);
 
   RunPages(surface, source, run, countText, pageCount);
+
+  ReportRunOutcome(surface, source, run.Trace(), surface.Results().RowCount());
   Report(surface, countText, count);
 }
 

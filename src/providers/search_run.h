@@ -57,6 +57,13 @@ struct SourceDescription {
   PageFetcher fetch = NetworkFetcher();
   int maxParallel = RunOptions::kDefaultParallel;
 
+  // Asked before the first request: the sentence saying what has no site when the source
+  // (or the cloud-drive site chosen on the surface) is not configured; the run then sends
+  // nothing. An empty function runs always.
+  std::function<std::optional<std::string>(SearchSurface&)> notConfigured;
+  // Whom the verdict's sentence names, asked when the run ends.
+  std::function<VerdictContext()> verdictContext;
+
   // Every step gets the run's context: its requests go through it (run.Fetch) and what a
   // step finds on a page goes into its trace.
   // The count page, with the keyword (and site) read from the surface now.

@@ -101,7 +101,7 @@ struct SourceDefinition {
 struct SiteDefinition {
   std::string caption;  // GBK
   std::string host;
-  // Read and kept for the share checks; not acted on yet.
+  // The share checks' markers (brisca-cli --check-links).
   std::vector<std::string> dead;
   std::vector<std::string> alive;
 };

@@ -3,8 +3,10 @@
 #include <map>
 #include <memory>
 
+#include "providers/page_count.h"
 #include "providers/percent_decoding.h"
 #include "providers/source_registry.h"
+#include "providers/source_verdict.h"
 #include "providers/text_cleaners.h"
 #include "text/encodings.h"
 #include "text/text_search.h"
@@ -80,9 +82,11 @@ std::string SiteFor(std::string_view address, SearchSurface& surface) {
 
 }  // namespace
 
-std::optional<std::string> ApplySteps(std::string_view text, const std::vector<TextStep>& steps) {
+std::optional<std::string> ApplySteps(std::string_view text, const std::vector<TextStep>& steps,
+                                      const StepTrace* trace) {
   std::string value(text);
   for (const TextStep& step : steps) {
+    if (trace != nullptr) TraceStepMarkers(step, value, *trace);
     switch (step.kind) {
       case TextStep::Kind::Delete:
         value = ReplaceText(value, step.text, "");
@@ -120,14 +124,39 @@ std::string PageAddressOf(const SourceDefinition& definition, std::string_view k
   return RequestAddress(definition, definition.pageAddress, keyword, site, page);
 }
 
-std::string CountTextOf(const SourceDefinition& definition, std::string_view countPage) {
-  return ApplySteps(countPage, definition.countSteps).value_or(std::string());
+std::string CountTextOf(const SourceDefinition& definition, std::string_view countPage,
+                        RunTrace* trace) {
+  // An empty page (a request that got nothing) has no markers worth a line each.
+  if (trace == nullptr || !trace->Recording() || countPage.empty()) {
+    return ApplySteps(countPage, definition.countSteps).value_or(std::string());
+  }
+  constexpr std::string_view kWhere = "count page";
+  const StepTrace steps{*trace, kWhere, RunTrace::MarkerRole::Count};
+  std::string text = ApplySteps(countPage, definition.countSteps, &steps).value_or(std::string());
+  const int count = CountValue(text);
+  trace->Count(text, count);
+  if (count == 0) TracePageMarkers(definition, kWhere, countPage, *trace);
+  return text;
 }
 
 std::vector<PageEntry> PageEntriesOf(const SourceDefinition& definition, std::string_view page,
-                                     PageMatchers& matchers) {
-  const std::string region = ApplySteps(page, definition.pageSteps).value_or(std::string());
-  return MatchEntries(matchers, definition.titlePattern, definition.linkPattern, region);
+                                     PageMatchers& matchers, RunTrace* trace, int pageNumber) {
+  if (trace == nullptr || !trace->Recording() || page.empty()) {
+    const std::string region = ApplySteps(page, definition.pageSteps).value_or(std::string());
+    return MatchEntries(matchers, definition.titlePattern, definition.linkPattern, region);
+  }
+  const std::string where = "page " + std::to_string(pageNumber);
+  const StepTrace steps{*trace, where, RunTrace::MarkerRole::Region};
+  const std::string region = ApplySteps(page, definition.pageSteps, &steps).value_or(std::string());
+  std::vector<PageEntry> entries =
+      MatchEntries(matchers, definition.titlePattern, definition.linkPattern, region);
+  const int matched = static_cast<int>(entries.size());
+  trace->Entries(where, RunTrace::PatternRole::Entry, definition.titlePattern, matched);
+  trace->Entries(where, RunTrace::PatternRole::Field, definition.linkPattern,
+                 matchers.link.MatchCount());
+  trace->RowsKept(where, matched);
+  if (matched == 0) TracePageMarkers(definition, where, page, *trace);
+  return entries;
 }
 
 std::optional<std::string> RowTitleOf(const SourceDefinition& definition, const PageEntry& entry) {
@@ -150,7 +179,11 @@ std::string RowAddressOf(const SourceDefinition& definition, const PageEntry& en
     previous = url;
     for (const PageCapture& capture : step.captures) {
       std::string value = Capture(capture, page);
-      if (value.empty() && capture.required) return definition.missing;
+      if (value.empty() && capture.required) {
+        run.Trace().AddressFailed(
+            row, "required capture \"" + capture.name + "\" not found on " + requested);
+        return definition.missing;
+      }
       values[capture.name] = std::move(value);
     }
   }
@@ -175,20 +208,24 @@ SourceDescription DescribeSource(const SourceDefinition& definition, PageFetcher
                         CountAddressOf(*d, surface.Keyword(), SiteFor(d->countAddress, surface)),
                         d->encoding, "count");
   };
-  source.countText = [d](std::string_view page, RunContext&) { return CountTextOf(*d, page); };
+  source.countText = [d](std::string_view page, RunContext& run) {
+    return CountTextOf(*d, page, &run.Trace());
+  };
   source.fetchResultPage = [d](SearchSurface& surface, int page, RunContext& run) {
     return FetchRequest(
         run, PageAddressOf(*d, surface.Keyword(), SiteFor(d->pageAddress, surface), page),
         d->encoding, "page " + std::to_string(page));
   };
-  source.pageEntries = [d](std::string_view body, int, PageMatchers& matchers, RunContext&) {
-    return PageEntriesOf(*d, body, matchers);
+  source.pageEntries = [d](std::string_view body, int page, PageMatchers& matchers,
+                           RunContext& run) {
+    return PageEntriesOf(*d, body, matchers, &run.Trace(), page);
   };
   source.rowTitle = [d](const PageEntry& entry) { return RowTitleOf(*d, entry); };
   source.rowAddress = [d](const PageEntry& entry, int row, RunContext& run) {
     return RowAddressOf(*d, entry, run, row);
   };
   source.rowsMakeRequests = !d->follow.empty();
+  source.verdictContext = [d] { return VerdictContextOf(*d); };
   return source;
 }
 

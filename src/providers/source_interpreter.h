@@ -7,13 +7,16 @@
 #include <string_view>
 #include <vector>
 
+#include "providers/page_trace.h"
 #include "providers/search_run.h"
 #include "providers/source_definition.h"
 
 namespace brisca {
 
 // `text` through `steps` in order; nullopt when a stop_if_empty step met an empty text.
-std::optional<std::string> ApplySteps(std::string_view text, const std::vector<TextStep>& steps);
+// With `trace`, the markers each step looks for are recorded as the step meets them.
+std::optional<std::string> ApplySteps(std::string_view text, const std::vector<TextStep>& steps,
+                                      const StepTrace* trace = nullptr);
 
 // The count request's address, and result page `page`'s (1 to the page count), for the
 // keyword (GBK) and site of a search. The host is read afresh (EffectiveHost).
@@ -22,14 +25,21 @@ std::string CountAddressOf(const SourceDefinition& definition, std::string_view 
 std::string PageAddressOf(const SourceDefinition& definition, std::string_view keyword,
                           std::string_view site, int page);
 
-// The hit count as the status texts show it; empty when the page has none.
-std::string CountTextOf(const SourceDefinition& definition, std::string_view countPage);
-// The entries of a result page, in page order.
+// The hit count as the status texts show it; empty when the page has none. With `trace`,
+// its markers, the count and (for a count of 0) the page's blocked and no-results markers
+// are recorded.
+std::string CountTextOf(const SourceDefinition& definition, std::string_view countPage,
+                        RunTrace* trace = nullptr);
+// The entries of result page `page`, in page order. With `trace`, the region's markers, the
+// patterns' matches, the rows and (for a page without entries) its blocked and no-results
+// markers are recorded.
 std::vector<PageEntry> PageEntriesOf(const SourceDefinition& definition, std::string_view page,
-                                     PageMatchers& matchers);
+                                     PageMatchers& matchers, RunTrace* trace = nullptr,
+                                     int pageNumber = 1);
 // The title column of an entry's row; nullopt leaves the row with its number only.
 std::optional<std::string> RowTitleOf(const SourceDefinition& definition, const PageEntry& entry);
-// The address column of row `row`'s entry, fetching the follow pages through `run`.
+// The address column of row `row`'s entry, fetching the follow pages through `run`; a
+// required capture that is missing is recorded in the run's trace.
 std::string RowAddressOf(const SourceDefinition& definition, const PageEntry& entry,
                          RunContext& run, int row);
 

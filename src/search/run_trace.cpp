@@ -1,8 +1,27 @@
 #include "search/run_trace.h"
 
+#include <charconv>
+#include <initializer_list>
+
 namespace brisca {
 
 namespace {
+
+// Recording must stay cheap next to a page's parsing: a line is built in one allocation.
+void AppendNumber(std::string& text, std::int64_t value) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  text.append(digits, end);
+}
+
+std::string Joined(std::initializer_list<std::string_view> parts) {
+  std::size_t size = 24;
+  for (const std::string_view part : parts) size += part.size();
+  std::string text;
+  text.reserve(size);
+  for (const std::string_view part : parts) text.append(part);
+  return text;
+}
 
 std::string_view RoleName(RunTrace::MarkerRole role) {
   switch (role) {
@@ -56,6 +75,7 @@ void RunTrace::Add(std::string text) {
   TraceLine line{++recorded_, std::move(text)};
   if (listener_) listener_(line);
   if (head_.size() < kHeadLines) {
+    if (head_.empty()) head_.reserve(kHeadLines);
     head_.push_back(std::move(line));
     return;
   }
@@ -64,19 +84,39 @@ void RunTrace::Add(std::string text) {
 }
 
 void RunTrace::Request(const TracedRequest& request) {
-  std::string text = "request";
-  if (!request.purpose.empty()) text += " (" + request.purpose + ")";
-  text += ": " + request.method + " ";
-  if (request.failure != RequestFailure::None) {
-    text += std::string(RequestFailureName(request.failure));
-  } else {
-    text += std::to_string(request.status);
+  if (!recording_) return;
+  std::string text;
+  text.reserve(96 + request.address.size() + request.contentType.size() + request.purpose.size());
+  text += "request";
+  if (!request.purpose.empty()) {
+    text += " (";
+    text += request.purpose;
+    text += ')';
   }
-  text += ", " + std::to_string(request.bytes) + " bytes, " + std::to_string(request.milliseconds) +
-          " ms";
-  if (request.redirects > 0) text += ", " + std::to_string(request.redirects) + " redirects";
-  if (!request.contentType.empty()) text += ", " + request.contentType;
-  text += ", " + request.address;
+  text += ": ";
+  text += request.method;
+  text += ' ';
+  if (request.failure != RequestFailure::None) {
+    text += RequestFailureName(request.failure);
+  } else {
+    AppendNumber(text, request.status);
+  }
+  text += ", ";
+  AppendNumber(text, static_cast<std::int64_t>(request.bytes));
+  text += " bytes, ";
+  AppendNumber(text, request.milliseconds);
+  text += " ms";
+  if (request.redirects > 0) {
+    text += ", ";
+    AppendNumber(text, request.redirects);
+    text += " redirects";
+  }
+  if (!request.contentType.empty()) {
+    text += ", ";
+    text += request.contentType;
+  }
+  text += ", ";
+  text += request.address;
 
   std::lock_guard lock(mutex_);
   ++facts_.requests;
@@ -103,12 +143,10 @@ void RunTrace::Request(const TracedRequest& request) {
 
 void RunTrace::Marker(std::string_view where, MarkerRole role, std::string_view marker,
                       std::int64_t offset) {
-  std::string text(where);
-  text += ": ";
-  text += RoleName(role);
-  text += " \"";
-  text += marker;
-  text += offset >= 0 ? "\" found at byte " + std::to_string(offset) : std::string("\" missing");
+  if (!recording_) return;
+  std::string text = Joined({where, ": ", RoleName(role), " \"", marker,
+                             offset >= 0 ? "\" found at byte " : "\" missing"});
+  if (offset >= 0) AppendNumber(text, offset);
 
   std::lock_guard lock(mutex_);
   const bool found = offset >= 0;
@@ -139,9 +177,9 @@ void RunTrace::Marker(std::string_view where, MarkerRole role, std::string_view 
 }
 
 void RunTrace::Count(std::string_view countText, std::int64_t count) {
-  std::string text = "count: \"";
-  text += countText;
-  text += "\" = " + std::to_string(count);
+  if (!recording_) return;
+  std::string text = Joined({"count: \"", countText, "\" = "});
+  AppendNumber(text, count);
   std::lock_guard lock(mutex_);
   facts_.countRead = true;
   facts_.count = count;
@@ -150,24 +188,26 @@ void RunTrace::Count(std::string_view countText, std::int64_t count) {
 
 void RunTrace::Entries(std::string_view where, PatternRole role, std::string_view pattern,
                        int matched) {
-  std::string text(where);
-  text += ": pattern \"";
-  text += pattern;
-  text += "\" matched " + std::to_string(matched);
+  if (!recording_) return;
+  std::string text = Joined({where, ": pattern \"", pattern, "\" matched "});
+  AppendNumber(text, matched);
   std::lock_guard lock(mutex_);
   if (role == PatternRole::Entry) facts_.entriesMatched += matched;
   Add(std::move(text));
 }
 
 void RunTrace::RowsKept(std::string_view where, int rows) {
-  std::string text(where);
-  text += ": " + std::to_string(rows) + " rows";
+  if (!recording_) return;
+  std::string text = Joined({where, ": "});
+  AppendNumber(text, rows);
+  text += " rows";
   std::lock_guard lock(mutex_);
   facts_.rows += rows;
   Add(std::move(text));
 }
 
 void RunTrace::AddressFailed(int row, std::string_view why) {
+  if (!recording_) return;
   std::string text = "row " + std::to_string(row) + ": address not made: ";
   text += why;
   std::lock_guard lock(mutex_);
@@ -176,6 +216,7 @@ void RunTrace::AddressFailed(int row, std::string_view why) {
 }
 
 void RunTrace::Note(std::string_view note) {
+  if (!recording_) return;
   std::lock_guard lock(mutex_);
   Add(std::string(note));
 }

@@ -43,6 +43,8 @@ struct TracedRequest {
   RequestFailure failure = RequestFailure::None;
   // Which request of the run this was: "count", "page N", "row N", "check" …
   std::string purpose;
+  // 1, 2, 3 … in the order the run sent its requests (answers may come back in another).
+  int number = 0;
 };
 
 // One line of the trace, already in words (ASCII around GBK page texts).
@@ -81,13 +83,17 @@ class RunTrace {
   static constexpr std::size_t kHeadLines = 300;
   static constexpr std::size_t kTailLines = 300;
 
-  RunTrace() = default;
+  // A trace that is not recording drops every call at once (a benchmark's baseline, or a
+  // caller that wants no trace at all); its facts stay empty.
+  explicit RunTrace(bool recording = true) : recording_(recording) {}
   RunTrace(const RunTrace&) = delete;
   RunTrace& operator=(const RunTrace&) = delete;
 
   // Called with every line as it is recorded (for a verbose front end); may be empty.
   // Set it before the run starts.
   void SetLineListener(std::function<void(const TraceLine&)> listener);
+  // Whether calls are recorded: a source skips the searches it makes only for the trace.
+  bool Recording() const { return recording_; }
 
   void Request(const TracedRequest& request);
   // A marker searched in a page: `offset` is its byte position, or -1 when it is missing.
@@ -118,6 +124,7 @@ class RunTrace {
  private:
   void Add(std::string text);
 
+  const bool recording_;
   mutable std::mutex mutex_;
   std::function<void(const TraceLine&)> listener_;
   TraceFacts facts_;

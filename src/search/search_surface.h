@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "search/result_list.h"
+#include "search/verdict.h"
 
 namespace brisca {
 
@@ -40,6 +41,10 @@ class SearchSurface {
 
   // The failure message box (error icon, caption "Tovik温馨提醒：") at the end of an empty run.
   virtual void ShowFailureMessage(std::string_view text) = 0;
+
+  // Why the run ended as it did; called once per run, just before its end-of-search report
+  // (and so before the failure message). A surface that shows no verdict ignores it.
+  virtual void ReportOutcome(const RunOutcome& outcome) { (void)outcome; }
 };
 
 }  // namespace brisca

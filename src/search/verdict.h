@@ -20,6 +20,14 @@ enum class Verdict {
 // "NOT_CONFIGURED", "NETWORK", "BLOCKED", "HTTP_ERROR", "NO_RESULTS", "LAYOUT_CHANGED", "OK".
 std::string_view VerdictCode(Verdict verdict);
 
+// How a run ended, for the front ends: handed to the surface before the end-of-search report.
+struct RunOutcome {
+  Verdict verdict = Verdict::Ok;
+  std::string sentence;  // VerdictSentence (GBK)
+  std::string trace;     // the trace's text (RunTrace::Text); filled for a run without rows
+  int rows = 0;
+};
+
 // The verdict of a finished run. A run that found rows is OK even when a later request failed
 // (the trace still shows it); otherwise the first that applies, in the order of the enum.
 // NOT_CONFIGURED is decided before a run and never comes from here.

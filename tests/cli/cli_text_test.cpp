@@ -28,6 +28,16 @@ TEST(CliOptions, AcceptsEveryOptionInBothSpellings) {
   EXPECT_EQ(o.exportAllDir, "/tmp/a");
   EXPECT_EQ(o.exportEachDir, "/tmp/b");
   EXPECT_EQ(o.keyword, "关键字");
+
+  const ParsedOptions diagnostic =
+      Parse({"--diagnose", "--verbose", "--save-pages=/tmp/p", "kw", "--check-sources"});
+  ASSERT_TRUE(diagnostic.ok()) << diagnostic.error;
+  EXPECT_TRUE(diagnostic.options.diagnose);
+  EXPECT_TRUE(diagnostic.options.verbose);
+  EXPECT_TRUE(diagnostic.options.checkSources);
+  EXPECT_EQ(diagnostic.options.savePagesDir, "/tmp/p");
+  EXPECT_EQ(Parse({"--save-pages", "/tmp/q", "kw"}).options.savePagesDir, "/tmp/q");
+  EXPECT_EQ(Parse({"--save-pages", "/tmp/q", "kw"}).options.keyword, "kw");
 }
 
 TEST(CliOptions, Defaults) {
@@ -84,6 +94,12 @@ TEST(CliOptions, RefusesBadCommandLines) {
       {"--source=", "kw"},
       {"--help=yes"},
       {"kw", "--site"},
+      {"kw", "--save-pages"},
+      {"--save-pages=", "kw"},
+      {"--diagnose=yes", "kw"},
+      {"--diagnose", "--source", "all", "kw"},
+      {"--verbose", "--check-links", "kw"},
+      {"--save-pages", "/tmp/p", "--source", "web,bt1", "kw"},
   };
   for (const auto& args : cases) {
     const ParsedOptions parsed = Parse(args);

@@ -16,6 +16,7 @@
 #include "faults/source_benches.h"
 #include "http/fetch_worker.h"
 #include "providers/search_texts.h"
+#include "support/one_at_a_time.h"
 #include "support/recording_surface.h"
 #include "text/gbk.h"
 
@@ -59,7 +60,7 @@ RunOutcome RunWithFault(const SourceBench& bench, Fault fault, int ordinal) {
   RunOutcome outcome;
   const Clock::time_point start = Clock::now();
   // One request at a time: the faulted request is chosen by its place in the run's order.
-  RunSearch(surface, bench.Source(fetcher.Fetcher()), {.parallel = 1});
+  RunSearch(surface, bench.Source(fetcher.Fetcher()), testkit::OneAtATime());
   outcome.elapsed = Clock::now() - start;
 
   for (const ResultRow& row : surface.Results().Snapshot())

@@ -8,6 +8,7 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStyleFactory>
 #include <QTableView>
 #include <QTest>
@@ -18,8 +19,8 @@
 #include "gui/message_box.h"
 #include "gui/status_bar.h"
 #include "gui/window_texts.h"
-#include "search/search_state.h"
 #include "providers/search_texts.h"
+#include "search/search_state.h"
 #include "support/share_search_emulator.h"
 #include "support/web_search_emulator.h"
 #include "text/gbk.h"
@@ -76,6 +77,8 @@ class SearchEndToEndTest : public QObject {
 
   void webSearchFillsTheListAndReportsTheSummary();
   void aSearchWithoutResultsShowsTheFailureBox();
+  void aSourceWithoutASiteIsRefusedBeforeAnyRequest();
+  void aPlaceholderCloudDriveSiteIsRefusedByItsCaption();
   void stopEndsTheRunAfterThePageBeingFetched();
   void shareSearchResolvesShareLinksAndLeavesTheClipboardAlone();
 
@@ -150,7 +153,19 @@ void SearchEndToEndTest::aSearchWithoutResultsShowsTheFailureBox() {
   Search("测试");
   WaitForTheRunToEnd();
   QTRY_COMPARE_WITH_TIMEOUT(boxes_.size(), std::size_t{2}, kWait);
-  QCOMPARE(boxes_[1].text, FromGbkText(FailureMessageText()));
+  // The box's text stays as it always was; the verdict is one paragraph below it, and the
+  // run's trace waits behind the details button.
+  const QString verdict =
+      U(web_->HostPort()) + QString::fromUtf8(
+                                " 的页面已不再是该搜索源预期的样子（找不到标记“仅中文”），"
+                                "该搜索源可能需要更新。");
+  QCOMPARE(boxes_[1].text,
+           FromGbkText(FailureMessageText()) + QStringLiteral("\r\n\r\n") + verdict);
+  QVERIFY2(boxes_[1].detailedText.startsWith(QStringLiteral("request (count): GET 200, ")),
+           qPrintable(boxes_[1].detailedText));
+  QVERIFY2(boxes_[1].detailedText.contains(
+               QString::fromUtf8("count page: count marker \"仅中文\" missing")),
+           qPrintable(boxes_[1].detailedText));
   QCOMPARE(boxes_[1].caption, QString::fromUtf8("Tovik温馨提醒："));
   QCOMPARE(boxes_[1].icon, BoxIcon::Error);
   QCOMPARE(window_->超级列表框1->model()->rowCount(), 0);
@@ -159,6 +174,48 @@ void SearchEndToEndTest::aSearchWithoutResultsShowsTheFailureBox() {
       QString::fromUtf8("搜索到 0 个结果!　丨成功了 0个结果!　丨过滤了 0 个错误数据!"), kWait);
   QCOMPARE(web_->Site().RequestCount(), 1);
   web_->ClearOmissions();
+}
+
+// BT种子1's host is the .invalid placeholder while no variable points it anywhere.
+void SearchEndToEndTest::aSourceWithoutASiteIsRefusedBeforeAnyRequest() {
+  SetEnvironment("BRISCA_TORRENT_A_HOST", "");
+  QCheckBox* web = window_->选择框5;
+  QCheckBox* bt1 = window_->选择框1;
+  QTest::mouseClick(web, Qt::LeftButton, Qt::NoModifier, QPoint(7, web->height() / 2));
+  QTest::mouseClick(bt1, Qt::LeftButton, Qt::NoModifier, QPoint(7, bt1->height() / 2));
+  QVERIFY(bt1->isChecked());
+  QVERIFY(!web->isChecked());
+  Search("测试");
+  // At once, on the click: the error box names the source and the variable, no notice
+  // comes, no run starts.
+  QCOMPARE(boxes_.size(), std::size_t{1});
+  QCOMPARE(boxes_[0].icon, BoxIcon::Error);
+  QCOMPARE(boxes_[0].text,
+           QString::fromUtf8(
+               "“BT种子1”还没有设置网站：请用环境变量 BRISCA_TORRENT_A_HOST "
+               "指定它的网址（主机名[:端口]），或在用户的搜索源文件夹中用定义文件填写 host。"));
+  QCOMPARE(window_->RunningSources(), 0L);
+  QVERIFY(window_->按钮1->isEnabled());
+}
+
+void SearchEndToEndTest::aPlaceholderCloudDriveSiteIsRefusedByItsCaption() {
+  // GXP共享盘's host is a placeholder under .invalid.
+  QRadioButton* gxp = nullptr;
+  QRadioButton* baidu = nullptr;
+  for (QRadioButton* radio : window_->单选框) {
+    if (radio->text() == QString::fromUtf8("GXP共享盘")) gxp = radio;
+    if (radio->text() == QString::fromUtf8("百度网盘")) baidu = radio;
+  }
+  QVERIFY(gxp != nullptr && baidu != nullptr);
+  gxp->click();
+  Search("测试");
+  QCOMPARE(boxes_.size(), std::size_t{1});
+  QCOMPARE(boxes_[0].icon, BoxIcon::Error);
+  QVERIFY2(boxes_[0].text.startsWith(QString::fromUtf8("“GXP共享盘”还没有设置网站：")),
+           qPrintable(boxes_[0].text));
+  QCOMPARE(window_->RunningSources(), 0L);
+  QCOMPARE(web_->Site().RequestCount(), 0);
+  baidu->click();  // the chosen site outlives the window
 }
 
 void SearchEndToEndTest::stopEndsTheRunAfterThePageBeingFetched() {

@@ -107,7 +107,7 @@ TEST(OrderedTasksStressTest, RandomDurationsAndRandomStops) {
                  << " stop after " << round.stopAfterMicros << " us");
     RunRound(round);
     if (idle > 0) {
-      EXPECT_EQ(test::ProcessThreadCount(), idle);
+      EXPECT_EQ(test::ThreadCountSettledTo(idle), idle);
     }
   }
 }

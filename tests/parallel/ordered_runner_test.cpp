@@ -101,7 +101,7 @@ TEST(OrderedTasksTest, AtMostNRunAtOnceAndTheThreadsGoWithTheRunner) {
   EXPECT_LE(overlap.most.load(), 3);
   EXPECT_GE(overlap.most.load(), 2);
   if (idle > 0) {
-    EXPECT_EQ(test::ProcessThreadCount(), idle);
+    EXPECT_EQ(test::ThreadCountSettledTo(idle), idle);
   }
 }
 

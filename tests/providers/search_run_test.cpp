@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "providers/search_texts.h"
+#include "support/one_at_a_time.h"
 #include "support/recording_surface.h"
 #include "text/gbk.h"
 
@@ -199,7 +200,7 @@ TEST(SearchRun, PerRowStopTestsEndBothLoopsAfterTheRow) {
     }
   });
   // One request at a time: side by side, page 2 is on its way while page 1's rows are shown.
-  RunSearch(surface, memory.Describe(), {.parallel = 1});
+  RunSearch(surface, memory.Describe(), testkit::OneAtATime());
   EXPECT_THAT(memory.fetched, ElementsAre(1));
   EXPECT_EQ(surface.Results().RowCount(), 3);
   EXPECT_EQ(surface.Results().Cell(2, 2), "l3");  // the row was completed

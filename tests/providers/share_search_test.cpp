@@ -7,6 +7,7 @@
 
 #include "providers/providers.h"
 #include "providers/search_texts.h"
+#include "support/one_at_a_time.h"
 #include "support/recording_surface.h"
 #include "support/share_search_emulator.h"
 #include "text/gbk.h"
@@ -25,7 +26,7 @@ using testkit::SiteRequest;
 // These tests pin down the requests in the order of a plain loop (one at a time); the same
 // runs side by side are compared with them in parallel_run_test.cpp.
 void RunShareSearch(SearchSurface& surface) {
-  RunSourceById(surface, "share", {.parallel = 1});
+  RunSourceById(surface, "share", testkit::OneAtATime());
 }
 
 // 测试 in GBK, byte for byte.

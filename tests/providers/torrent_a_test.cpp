@@ -4,6 +4,7 @@
 
 #include "providers/providers.h"
 #include "providers/search_texts.h"
+#include "support/one_at_a_time.h"
 #include "support/recording_surface.h"
 #include "support/torrent_a_emulator.h"
 #include "text/gbk.h"
@@ -22,7 +23,7 @@ using testkit::TorrentAHit;
 // These tests pin down the requests in the order of a plain loop (one at a time); the same
 // runs side by side are compared with them in parallel_run_test.cpp.
 void RunTorrentA(SearchSurface& surface) {
-  RunSourceById(surface, "bt1", {.parallel = 1});
+  RunSourceById(surface, "bt1", testkit::OneAtATime());
 }
 
 // 电影 in UTF-8 escapes.

@@ -4,6 +4,7 @@
 
 #include "providers/providers.h"
 #include "providers/search_texts.h"
+#include "support/one_at_a_time.h"
 #include "support/recording_surface.h"
 #include "support/torrent_b_emulator.h"
 #include "text/gbk.h"
@@ -23,7 +24,7 @@ using testkit::TorrentBHit;
 // These tests pin down the requests in the order of a plain loop (one at a time); the same
 // runs side by side are compared with them in parallel_run_test.cpp.
 void RunTorrentB(SearchSurface& surface) {
-  RunSourceById(surface, "bt2", {.parallel = 1});
+  RunSourceById(surface, "bt2", testkit::OneAtATime());
 }
 
 // 音乐 in UTF-8 escapes.

@@ -237,7 +237,8 @@ void StressTest::rowsAreWorkedOnWhileASourceAppendsThem() {
       return "a stopped run ends with " + status;
     int failures = 0;
     for (std::size_t i = run.boxesBefore; i < boxes.size(); ++i)
-      failures += boxes[i].text == failure;
+      // The failure box keeps its text; the run's verdict is a paragraph below it.
+      failures += boxes[i].text.startsWith(failure);
     if (failures != (n == 0 ? 1 : 0))
       return QStringLiteral("%1 failure boxes for %2 rows").arg(failures).arg(n);
     if (window.按钮1->text() != FromGbk(IdleCaption())) return "caption " + window.按钮1->text();
@@ -376,7 +377,7 @@ void StressTest::rowsAreWorkedOnWhileASourceAppendsThem() {
 
   // Every box the run showed is one the program has for these moments.
   for (const ShownBox& box : boxes) {
-    QVERIFY2(box.text == notice || box.text == failure || box.text == refusal ||
+    QVERIFY2(box.text == notice || box.text.startsWith(failure) || box.text == refusal ||
                  box.text == exportStopped,
              qPrintable(box.text));
   }

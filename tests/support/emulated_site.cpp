@@ -22,6 +22,48 @@ void EmulatedSite::ClearOmissions() {
   omitted_.clear();
 }
 
+void EmulatedSite::ServeFault(SiteFault fault) {
+  std::lock_guard lock(mutex_);
+  fault_ = fault;
+}
+
+void EmulatedSite::ServeStatus(int status) {
+  std::lock_guard lock(mutex_);
+  fault_ = SiteFault::Status;
+  faultStatus_ = status;
+}
+
+std::string EmulatedSite::CaptchaHtml() {
+  return "<html><head><title>Just a moment...</title></head><body><h1>请输入验证码</h1>"
+         "<p>Please solve the challenge below to continue</p><form><img src=\"/captcha.png\">"
+         "<input name=\"code\"></form></body></html>";
+}
+
+std::optional<SiteReply> EmulatedSite::FaultReply(std::string_view noResultsHtml) const {
+  SiteFault fault = SiteFault::None;
+  int status = 500;
+  {
+    std::lock_guard lock(mutex_);
+    fault = fault_;
+    status = faultStatus_;
+  }
+  switch (fault) {
+    case SiteFault::None:
+      return std::nullopt;
+    case SiteFault::NoResultsPage:
+      return SiteReply::Html(std::string(noResultsHtml));
+    case SiteFault::CaptchaPage:
+      return SiteReply::Html(CaptchaHtml());
+    case SiteFault::Status: {
+      SiteReply reply =
+          SiteReply::Html("<html><body><h1>" + std::to_string(status) + "</h1></body></html>");
+      reply.status = status;
+      return reply;
+    }
+  }
+  return std::nullopt;
+}
+
 std::string EmulatedSite::CountText() const {
   std::lock_guard lock(mutex_);
   return countText_;

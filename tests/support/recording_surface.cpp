@@ -235,4 +235,14 @@ void RecordingSurface::Record(SurfaceEvent event) {
   if (hook) hook(event);
 }
 
+void RecordingSurface::ReportOutcome(const RunOutcome& outcome) {
+  std::lock_guard lock(mutex_);
+  outcome_ = outcome;
+}
+
+std::optional<RunOutcome> RecordingSurface::Outcome() const {
+  std::lock_guard lock(mutex_);
+  return outcome_;
+}
+
 }  // namespace brisca::testkit

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,9 @@ class RecordingSurface final : public SearchSurface {
   void SetProgressPosition(int position) override;
   void SetStatusText(std::string_view text) override;
   void ShowFailureMessage(std::string_view text) override;
+  void ReportOutcome(const RunOutcome& outcome) override;
+  // The verdict the last run reported (not an event: the run's event log stays as it was).
+  std::optional<RunOutcome> Outcome() const;
 
  private:
   void Record(SurfaceEvent event);
@@ -103,6 +107,7 @@ class RecordingSurface final : public SearchSurface {
   std::atomic<bool> stop_{false};
   mutable std::atomic<int> stopTests_{0};
   ResultList results_;
+  std::optional<RunOutcome> outcome_;
 };
 
 }  // namespace brisca::testkit

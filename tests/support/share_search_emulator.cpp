@@ -109,6 +109,12 @@ bool ShareSearchEmulator::FindHit(std::string_view id, ShareHit& hit) const {
 
 SiteReply ShareSearchEmulator::AnswerShareSite(const SiteRequest& request) const {
   if (request.path == "/search.asp") {
+    if (auto fault = FaultReply(NoResultsHtml())) {
+      // The site's pages are GBK; a bare status page is the same in either.
+      fault->body = Gbk(fault->body);
+      fault->contentType = kGbkHtml;
+      return *fault;
+    }
     const int n = std::max(0, std::atoi(QueryValue(request.query, "page").c_str()));
     std::vector<ShareHit> shown;
     {
@@ -154,6 +160,10 @@ SiteReply ShareSearchEmulator::AnswerCloudDisk(const SiteRequest& request) const
     return SiteReply::NotFound();
   }
   return SiteReply::Html(WithOmissions(SharePage(hit)));
+}
+
+std::string ShareSearchEmulator::NoResultsHtml() {
+  return "<html><body><div class=\"empty\">抱歉，没有找到相关的网盘资源。</div></body></html>";
 }
 
 }  // namespace brisca::testkit

@@ -30,6 +30,9 @@ struct ShareHit {
 
 class ShareSearchEmulator : public EmulatedSite {
  public:
+  // The site's own page for a search without hits (UTF-8): what ServeFault(NoResultsPage)
+  // serves; it carries the text of the definition's `no_results` list.
+  static std::string NoResultsHtml();
   ShareSearchEmulator();
 
   void SetHits(std::vector<ShareHit> hits);

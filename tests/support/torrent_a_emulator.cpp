@@ -73,6 +73,7 @@ SiteReply TorrentAEmulator::Answer(const SiteRequest& request) const {
     prefix = magnetPrefix_;
   }
   if (path.rfind("/q/", 0) == 0) {
+    if (auto fault = FaultReply(NoResultsHtml())) return *fault;
     int page = 1;  // "/q/<kw>/page/1"
     const std::size_t at = path.find("&page=");
     if (at != std::string::npos) page = std::max(1, std::atoi(path.c_str() + at + 6));
@@ -86,6 +87,11 @@ SiteReply TorrentAEmulator::Answer(const SiteRequest& request) const {
                                   [&](const TorrentAHit& hit) { return hit.link == path; });
   if (found == hits.end()) return SiteReply::NotFound();
   return SiteReply::Html(WithOmissions(DetailPage(*found, prefix)));
+}
+
+std::string TorrentAEmulator::NoResultsHtml() {
+  return "<html><body><div "
+         "class=\"empty\">抱歉，没有找到与您的关键词相关的种子。</div></body></html>";
 }
 
 }  // namespace brisca::testkit

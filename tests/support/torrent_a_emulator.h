@@ -21,6 +21,9 @@ struct TorrentAHit {
 
 class TorrentAEmulator : public EmulatedSite {
  public:
+  // The site's own page for a search without hits (UTF-8): what ServeFault(NoResultsPage)
+  // serves; it carries the text of the definition's `no_results` list.
+  static std::string NoResultsHtml();
   TorrentAEmulator();
 
   void SetHits(std::vector<TorrentAHit> hits);

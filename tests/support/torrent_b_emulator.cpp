@@ -48,6 +48,7 @@ void TorrentBEmulator::PointHostVariable() const {
 
 SiteReply TorrentBEmulator::Answer(const SiteRequest& request) const {
   if (request.path != "/search") return SiteReply::NotFound();
+  if (auto fault = FaultReply(NoResultsHtml())) return *fault;
   const int page = std::max(1, std::atoi(QueryValue(request.query, "p").c_str()));
   std::vector<TorrentBHit> shown;
   {
@@ -58,6 +59,10 @@ SiteReply TorrentBEmulator::Answer(const SiteRequest& request) const {
                  hits_.begin() + static_cast<std::ptrdiff_t>(end));
   }
   return SiteReply::Html(WithOmissions(ResultPage(CountText(), shown)));
+}
+
+std::string TorrentBEmulator::NoResultsHtml() {
+  return "<html><body><div class=\"empty\">没有找到相关结果，请更换关键词。</div></body></html>";
 }
 
 }  // namespace brisca::testkit

@@ -18,6 +18,9 @@ struct TorrentBHit {
 
 class TorrentBEmulator : public EmulatedSite {
  public:
+  // The site's own page for a search without hits (UTF-8): what ServeFault(NoResultsPage)
+  // serves; it carries the text of the definition's `no_results` list.
+  static std::string NoResultsHtml();
   TorrentBEmulator();
 
   void SetHits(std::vector<TorrentBHit> hits);

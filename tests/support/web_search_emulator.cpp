@@ -47,6 +47,7 @@ void WebSearchEmulator::PointHostVariable() const {
 
 SiteReply WebSearchEmulator::Answer(const SiteRequest& request) const {
   if (request.path != "/search") return SiteReply::NotFound();
+  if (auto fault = FaultReply(NoResultsHtml())) return *fault;
   const int first = std::max(1, std::atoi(QueryValue(request.query, "first").c_str()));
   std::vector<WebHit> shown;
   {
@@ -57,6 +58,10 @@ SiteReply WebSearchEmulator::Answer(const SiteRequest& request) const {
                  hits_.begin() + static_cast<std::ptrdiff_t>(end));
   }
   return SiteReply::Html(WithOmissions(Page(CountText(), shown)));
+}
+
+std::string WebSearchEmulator::NoResultsHtml() {
+  return "<html><body><div class=\"empty\">没有与此相关的结果</div></body></html>";
 }
 
 }  // namespace brisca::testkit

@@ -23,6 +23,9 @@ struct WebHit {
 
 class WebSearchEmulator : public EmulatedSite {
  public:
+  // The site's own page for a search without hits (UTF-8): what ServeFault(NoResultsPage)
+  // serves; it carries the text of the definition's `no_results` list.
+  static std::string NoResultsHtml();
   WebSearchEmulator();
 
   void SetHits(std::vector<WebHit> hits);

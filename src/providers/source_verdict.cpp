@@ -1,0 +1,71 @@
+#include "providers/source_verdict.h"
+
+#include "http/url_parts.h"
+#include "providers/source_registry.h"
+
+namespace brisca {
+
+namespace {
+
+bool NamesSite(const SourceDefinition& definition) {
+  return definition.countAddress.find("{site}") != std::string::npos ||
+         definition.pageAddress.find("{site}") != std::string::npos;
+}
+
+// The caption of the cloud-drive site whose host is `site`; the host itself when no site of
+// the table has it, the source's name when there is no host at all.
+std::string SiteCaption(std::string_view site, const SourceDefinition& definition) {
+  for (const SiteDefinition& entry : Sources().Sites()) {
+    if (entry.host == site) return entry.caption;
+  }
+  return site.empty() ? definition.name : std::string(site);
+}
+
+}  // namespace
+
+bool IsPlaceholderHost(std::string_view host) {
+  // A bracketed IPv6 literal is a real address; otherwise the port goes.
+  if (!host.empty() && host.front() != '[') host = host.substr(0, host.find(':'));
+  return host.empty() || IsReservedInvalidHost(host);
+}
+
+std::optional<std::string> NotConfiguredReason(const SourceDefinition& definition,
+                                               std::string_view site) {
+  if (IsPlaceholderHost(EffectiveHost(definition))) {
+    return NotConfiguredSentence(definition.name, definition.hostVariable);
+  }
+  if (NamesSite(definition) && IsPlaceholderHost(site)) {
+    return NotConfiguredSentence(SiteCaption(site, definition), "");
+  }
+  return std::nullopt;
+}
+
+VerdictContext VerdictContextOf(const SourceDefinition& definition) {
+  return {definition.name, EffectiveHost(definition), definition.hostVariable};
+}
+
+void ReportRunOutcome(SearchSurface& surface, const SourceDescription& source, RunTrace& trace,
+                      int rows) {
+  if (!trace.Recording()) return;
+  TraceFacts facts = trace.Facts();
+  // The list is the truth about rows: a stop may have cut a page's entries short.
+  facts.rows = rows;
+  RunOutcome outcome;
+  outcome.rows = rows;
+  outcome.verdict = DecideVerdict(facts);
+  const VerdictContext context = source.verdictContext ? source.verdictContext() : VerdictContext{};
+  outcome.sentence = VerdictSentence(outcome.verdict, facts, context);
+  if (rows == 0) outcome.trace = trace.Text();
+  surface.ReportOutcome(outcome);
+}
+
+void ReportNotConfigured(SearchSurface& surface, std::string reason, RunTrace& trace) {
+  trace.Note("not configured: no request sent");
+  RunOutcome outcome;
+  outcome.verdict = Verdict::NotConfigured;
+  outcome.sentence = std::move(reason);
+  outcome.trace = trace.Text();
+  surface.ReportOutcome(outcome);
+}
+
+}  // namespace brisca

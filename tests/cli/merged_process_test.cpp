@@ -1,0 +1,128 @@
+// The brisca-cli binary running all four sources at once against their emulators: folding,
+// link checks and the summary in GBK, and a real SIGINT stopping every source.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <atomic>
+#include <chrono>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/child_process.h"
+#include "support/share_search_emulator.h"
+#include "support/torrent_a_emulator.h"
+#include "support/torrent_b_emulator.h"
+#include "support/web_search_emulator.h"
+#include "text/gbk.h"
+
+namespace brisca::testkit {
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+class FourSitesProcess : public testing::Test {
+ protected:
+  std::vector<std::string> Env() const {
+    return {"BRISCA_WEB_SEARCH_HOST=" + web_.HostPort(),
+            "BRISCA_SHARE_SEARCH_HOST=" + share_.Site().HostPort(),
+            "BRISCA_CLOUD_DISK_HOST=" + share_.CloudDisk().HostPort(),
+            "BRISCA_TORRENT_A_HOST=" + bt1_.HostPort(), "BRISCA_TORRENT_B_HOST=" + bt2_.HostPort(),
+            // No user folder: "all" is the four built-in sources.
+            "BRISCA_SOURCES_DIR=/nonexistent/brisca-sources"};
+  }
+
+  WebSearchEmulator web_;
+  ShareSearchEmulator share_;
+  TorrentAEmulator bt1_;
+  TorrentBEmulator bt2_;
+};
+
+TEST_F(FourSitesProcess, AliveOnlyFoldsAndCountsInGbk) {
+  const std::string cloud = share_.CloudDisk().Origin();
+  web_.SetCountText("2");
+  web_.SetHits(
+      {{"网页", cloud + "/share/link?uk=101&shareid=201"}, {"网页二", "http://pan.baidu.com/s/x"}});
+  share_.SetCountText("2");
+  share_.SetHits(ShareSearchEmulator::NumberedHits(2));
+  // The share links the share source makes: the first one alive, the second cancelled.
+  share_.CloudDisk().SetOverride([](const SiteRequest& request) -> std::optional<SiteReply> {
+    if (request.path != "/share/link") return std::nullopt;
+    if (request.query.find("uk=102") != std::string::npos) {
+      return SiteReply::Html("<html>啊哦，你来晚了，分享的文件已经被取消了</html>");
+    }
+    return SiteReply::Html("<html>资料.zip</html>");
+  });
+  bt1_.SetCountText("1");
+  bt1_.SetHits({{"种子", "/d/1.html", "0123456789abcdef0123456789abcdef01234567"}});
+  bt2_.SetCountText("1");
+  bt2_.SetHits({{"专辑", "magnet:?xt=urn:btih:0123456789ABCDEF0123456789ABCDEF01234567"}});
+
+  const ChildResult r =
+      RunChild(BRISCA_CLI_BINARY,
+               {"--source", "all", "--alive-only", "--encoding", "gbk", Gbk("测试")}, Env());
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::vector<std::string> out = Lines(r.out);
+  ASSERT_EQ(out.size(), 3u) << r.out;
+  int alive = 0, notLinks = 0;
+  for (const std::string& line : out) {
+    alive += line.ends_with("\talive");
+    notLinks += line.ends_with("\t-");
+  }
+  EXPECT_EQ(alive, 1) << r.out;     // the share link web and share both found
+  EXPECT_EQ(notLinks, 2) << r.out;  // pan.baidu.com is not the overridden host; the magnet
+  EXPECT_EQ(Lines(r.err).back(),
+            Gbk("共 3 个结果，合并重复 2 个，失效 1 个丨web 2丨share 2丨bt1 1丨bt2 1"));
+  // The shared link was checked once.
+  int checks = 0;
+  for (const std::string& target : share_.CloudDisk().Targets()) {
+    checks += target == "/share/link?uk=101&shareid=201";
+  }
+  EXPECT_EQ(checks, 1);
+}
+
+TEST_F(FourSitesProcess, SigintStopsEverySource) {
+  for (EmulatedSite* site : std::initializer_list<EmulatedSite*>{&web_, &share_, &bt1_, &bt2_}) {
+    site->SetCountText("100");
+  }
+  web_.SetHits(WebSearchEmulator::NumberedHits(100));
+  share_.SetHits(ShareSearchEmulator::NumberedHits(100));
+  bt1_.SetHits(TorrentAEmulator::NumberedHits(100));
+  bt2_.SetHits(TorrentBEmulator::NumberedHits(100));
+  for (LoopbackSite* site : {&web_.Site(), &share_.Site(), &bt1_.Site(), &bt2_.Site()}) {
+    site->SetDelay(std::chrono::milliseconds(20));
+  }
+  std::atomic<pid_t> child{0};
+  std::atomic<bool> delivered{true};
+  bt2_.Site().SetRequestHook([&](const SiteRequest& request) {
+    if (request.index != 2) return;
+    kill(child.load(), SIGINT);
+    delivered = WaitSignalDelivered(child.load(), SIGINT, std::chrono::seconds(20));
+  });
+  // One request at a time: every source has shown a row by the time Stop comes (side by
+  // side, share and bt1 would still be resolving their first rows, and an empty stopped list
+  // adds the failure message).
+  ChildProcess process(BRISCA_CLI_BINARY, {"--parallel", "1", "--source", "all", "k"}, Env());
+  child = process.Pid();
+  const ChildResult r = process.Wait();
+  EXPECT_TRUE(delivered.load());
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  const std::vector<std::string> err = Lines(r.err);
+  ASSERT_EQ(err.size(), 5u) << r.err;
+  for (size_t i = 0; i + 1 < err.size(); ++i) {
+    EXPECT_EQ(err[i].front(), '[') << err[i];
+    EXPECT_NE(err[i].find("个数据未显示噢!"), std::string::npos) << "stopped: " << err[i];
+  }
+  EXPECT_EQ(err.back().rfind("共 " + std::to_string(Lines(r.out).size()) + " 个结果", 0), 0u)
+      << r.err;
+  EXPECT_LT(web_.Site().RequestCount(), 11);
+  EXPECT_LT(share_.Site().RequestCount(), 100);
+}
+
+}  // namespace
+}  // namespace brisca::testkit
