@@ -52,6 +52,16 @@ void LaneSurface::ShowFailureMessage(std::string_view text) {
   failure_ = std::string(text);
 }
 
+void LaneSurface::ReportOutcome(const RunOutcome& outcome) {
+  std::lock_guard lock(mutex_);
+  verdictSentence_ = outcome.sentence;
+}
+
+std::string LaneSurface::VerdictSentence() const {
+  std::lock_guard lock(mutex_);
+  return verdictSentence_;
+}
+
 std::string LaneSurface::StatusText() const {
   std::lock_guard lock(mutex_);
   return status_;

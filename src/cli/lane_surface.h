@@ -53,10 +53,13 @@ class LaneSurface : public SearchSurface {
   void SetProgressPosition(int position) override;
   void SetStatusText(std::string_view text) override;
   void ShowFailureMessage(std::string_view text) override;
+  void ReportOutcome(const RunOutcome& outcome) override;
 
   const std::string& Id() const { return id_; }
   std::string StatusText() const;
   std::optional<std::string> FailureMessage() const;
+  // The verdict's sentence of the source's run (GBK); empty when none was reported.
+  std::string VerdictSentence() const;
 
  private:
   void Changed(std::unique_lock<std::mutex>& lock);  // tells the listener, `lock` released
@@ -75,6 +78,7 @@ class LaneSurface : public SearchSurface {
   int position_ = 0;
   std::string status_;
   std::optional<std::string> failure_;
+  std::string verdictSentence_;
 };
 
 }  // namespace brisca::cli

@@ -247,6 +247,11 @@ class MergedRun {
         }
       }
     }
+    // Why it found nothing, just before its final status, as a single run says it.
+    const std::string sentence = surface.VerdictSentence();
+    if (surface.Results().RowCount() == 0 && !sentence.empty()) {
+      console_.PrintError(LiteralToOutput(prefix, encoding_) + ToOutput(sentence, encoding_));
+    }
     const std::string status = OneLine(surface.StatusText());
     if (!status.empty()) {
       console_.PrintError(LiteralToOutput(prefix, encoding_) + ToOutput(status, encoding_));

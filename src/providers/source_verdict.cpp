@@ -50,6 +50,8 @@ void ReportRunOutcome(SearchSurface& surface, const SourceDescription& source, R
   TraceFacts facts = trace.Facts();
   // The list is the truth about rows: a stop may have cut a page's entries short.
   facts.rows = rows;
+  // Read before the report clears the request it acted on.
+  facts.stopped = surface.StopRequested();
   RunOutcome outcome;
   outcome.rows = rows;
   outcome.verdict = DecideVerdict(facts);

@@ -75,6 +75,9 @@ struct TraceFacts {
   int entriesMatched = 0;
   int rows = 0;
   int addressFailures = 0;
+  // The user stopped the run before its end (set by whoever decides the verdict: a stop is
+  // the surface's to know, not the trace's).
+  bool stopped = false;
 };
 
 class RunTrace {

@@ -70,6 +70,9 @@ Verdict DecideVerdict(const TraceFacts& facts) {
   if (facts.sawBodyOn2xx && (facts.countMarkersMissing || facts.otherMarkerMissing)) {
     return Verdict::LayoutChanged;
   }
+  // A stop before the first row explains an empty list by itself: what the run did see is
+  // no sign of a changed page.
+  if (facts.stopped) return Verdict::Ok;
   if (facts.count > 0 && facts.entriesMatched == 0) return Verdict::LayoutChanged;
   // No rows, yet nothing above explains it: an empty 2xx answer, or entries whose rows were
   // all dropped. The page did not give what the source needs.
@@ -109,6 +112,7 @@ std::string VerdictSentence(Verdict verdict, const TraceFacts& facts,
       return sentence + Gbk("，该搜索源可能需要更新。");
     }
     case Verdict::Ok:
+      if (facts.rows == 0 && facts.stopped) return Gbk("搜索在得到结果之前已被停止。");
       return Gbk("搜索成功，找到 ") + std::to_string(facts.rows) + Gbk(" 个结果。");
   }
   return {};

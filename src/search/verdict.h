@@ -29,7 +29,9 @@ struct RunOutcome {
 };
 
 // The verdict of a finished run. A run that found rows is OK even when a later request failed
-// (the trace still shows it); otherwise the first that applies, in the order of the enum.
+// (the trace still shows it); otherwise the first that applies, in the order of the enum. A
+// run stopped before its first row is OK unless what it saw already says otherwise (a failed
+// count request, a block, an error status, the site's own "nothing", a missing marker).
 // NOT_CONFIGURED is decided before a run and never comes from here.
 Verdict DecideVerdict(const TraceFacts& facts);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <sstream>
@@ -104,20 +105,23 @@ TEST_F(FourSitesProcess, SigintStopsEverySource) {
     kill(child.load(), SIGINT);
     delivered = WaitSignalDelivered(child.load(), SIGINT, std::chrono::seconds(20));
   });
-  // One request at a time: every source has shown a row by the time Stop comes (side by
-  // side, share and bt1 would still be resolving their first rows, and an empty stopped list
-  // adds the failure message).
+  // One request at a time: usually every source has shown a row by the time Stop comes;
+  // one that has not (a loaded machine) prints its failure message and why before its status.
   ChildProcess process(BRISCA_CLI_BINARY, {"--parallel", "1", "--source", "all", "k"}, Env());
   child = process.Pid();
   const ChildResult r = process.Wait();
   EXPECT_TRUE(delivered.load());
-  EXPECT_EQ(r.exitCode, 0) << r.err;
   const std::vector<std::string> err = Lines(r.err);
-  ASSERT_EQ(err.size(), 5u) << r.err;
-  for (size_t i = 0; i + 1 < err.size(); ++i) {
-    EXPECT_EQ(err[i].front(), '[') << err[i];
-    EXPECT_NE(err[i].find("个数据未显示噢!"), std::string::npos) << "stopped: " << err[i];
+  ASSERT_FALSE(err.empty()) << r.err;
+  for (const std::string id : {"web", "share", "bt1", "bt2"}) {
+    const std::string prefix = "[" + id + "] ";
+    const auto last = std::find_if(err.rbegin(), err.rend(), [&](const std::string& line) {
+      return line.rfind(prefix, 0) == 0;
+    });
+    ASSERT_NE(last, err.rend()) << id << '\n' << r.err;
+    EXPECT_NE(last->find("个数据未显示噢!"), std::string::npos) << "stopped: " << *last;
   }
+  EXPECT_EQ(r.exitCode, Lines(r.out).empty() ? 1 : 0) << r.err;
   EXPECT_EQ(err.back().rfind("共 " + std::to_string(Lines(r.out).size()) + " 个结果", 0), 0u)
       << r.err;
   EXPECT_LT(web_.Site().RequestCount(), 11);

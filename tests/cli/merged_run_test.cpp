@@ -221,6 +221,14 @@ TEST_F(FourSources, NothingFoundAnywhereExitsOneWithEachFailure) {
   EXPECT_EQ(r.out, "");
   EXPECT_NE(r.err.find("[bt2] 搜索失败,无任何结果！原因如下：\n[bt2] 1、"), std::string::npos)
       << r.err;
+  // Each source says why just before its final status, as a single run does.
+  for (const std::string id : {"web", "share", "bt1", "bt2"}) {
+    EXPECT_NE(
+        r.err.find("没有找到与关键字相符的结果，请换个关键字再试。\n[" + id + "] 搜索到 0 个结果!"),
+        std::string::npos)
+        << id << '\n'
+        << r.err;
+  }
   EXPECT_EQ(LastLine(r.err), "共 0 个结果，合并重复 0 个丨web 0丨share 0丨bt1 0丨bt2 0");
 }
 

@@ -104,6 +104,26 @@ TEST(VerdictTest, TheFirstThatAppliesFromATableOfRuns) {
   }
 }
 
+// A run the user stopped before its first row: the count says there is more, but no page
+// was read, which is no sign of a changed page; what it did see still counts.
+TEST(VerdictTest, AStopBeforeTheFirstRowIsNoFaultOfTheSite) {
+  RunTrace stopped;
+  stopped.Request(Answer("count", 200, 5000));
+  stopped.Marker("count page", RunTrace::MarkerRole::Count, "sb_count", 10);
+  stopped.Count("100", 100);
+  TraceFacts facts = stopped.Facts();
+  EXPECT_EQ(DecideVerdict(facts), Verdict::LayoutChanged) << "not stopped";
+  facts.stopped = true;
+  EXPECT_EQ(DecideVerdict(facts), Verdict::Ok);
+  EXPECT_EQ(Utf8(VerdictSentence(Verdict::Ok, facts, {})), "搜索在得到结果之前已被停止。");
+
+  RunTrace blocked;
+  blocked.Request(Answer("count", 429, 0));
+  TraceFacts blockedFacts = blocked.Facts();
+  blockedFacts.stopped = true;
+  EXPECT_EQ(DecideVerdict(blockedFacts), Verdict::Blocked);
+}
+
 TEST(VerdictTest, SentencesNameTheHostTheReasonAndTheMarker) {
   const VerdictContext context{Gbk("BT种子1"), "bt.example", "BRISCA_TORRENT_A_HOST"};
   RunTrace refused;
