@@ -53,10 +53,10 @@ void AddRow(SearchSurface& surface, const SourceDescription& source, const std::
   SetCaption(surface, source.rowDoneCaption);
 }
 
-// The result pages and their rows, up to the end or the stop request. Returns once nothing
-// of the run is running any more, so that the report's clearing of the stop request cannot
-// let a row start.
-void RunPages(SearchSurface& surface, const SourceDescription& source, RunContext& run,
+// The result pages and their rows, up to the end or the stop request; whether the run acted
+// on a stop. Returns once nothing of the run is running any more, so that the report's
+// clearing of the stop request cannot let a row start.
+bool RunPages(SearchSurface& surface, const SourceDescription& source, RunContext& run,
               const std::string& countText, int pageCount) {
   RowPipeline pipeline(surface, source, run, pageCount);
   for (int page = 1; page <= pageCount; ++page) {
@@ -64,21 +64,22 @@ void RunPages(SearchSurface& surface, const SourceDescription& source, RunContex
     SetCaption(surface, source.pageCaption);
     if (surface.StopRequested()) {
       ActOnStop(surface);
-      return;
+      return true;
     }
     pipeline.PageAccepted(page);
     while (const std::optional<PipelineRow> row = pipeline.NextRow()) {
       if (row->Stopped()) {
         ActOnStop(surface);
-        return;
+        return true;
       }
       AddRow(surface, source, countText, *row);
       if (source.stopTestPerRow && surface.StopRequested()) {
         ActOnStop(surface);
-        return;
+        return true;
       }
     }
   }
+  return false;
 }
 
 // The end-of-search report. The stop request is read again here: a Stop pressed after the
@@ -141,9 +142,9 @@ void RunSearch(SearchSurface& surface, const SourceDescription& source, const Ru
   const int pageCount = PageCountFor(count, source.pageSize);
   SetCaption(surface, source.pagesCaption);
 
-  RunPages(surface, source, run, countText, pageCount);
+  const bool stopped = RunPages(surface, source, run, countText, pageCount);
 
-  ReportRunOutcome(surface, source, run.Trace(), surface.Results().RowCount());
+  ReportRunOutcome(surface, source, run.Trace(), surface.Results().RowCount(), stopped);
   Report(surface, countText, count);
 }
 

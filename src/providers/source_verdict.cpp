@@ -45,13 +45,12 @@ VerdictContext VerdictContextOf(const SourceDefinition& definition) {
 }
 
 void ReportRunOutcome(SearchSurface& surface, const SourceDescription& source, RunTrace& trace,
-                      int rows) {
+                      int rows, bool stopped) {
   if (!trace.Recording()) return;
   TraceFacts facts = trace.Facts();
   // The list is the truth about rows: a stop may have cut a page's entries short.
   facts.rows = rows;
-  // Read before the report clears the request it acted on.
-  facts.stopped = surface.StopRequested();
+  facts.stopped = stopped;
   RunOutcome outcome;
   outcome.rows = rows;
   outcome.verdict = DecideVerdict(facts);

@@ -24,10 +24,11 @@ std::optional<std::string> NotConfiguredReason(const SourceDefinition& definitio
 
 VerdictContext VerdictContextOf(const SourceDefinition& definition);
 
-// What RunSearch hands its surface at the end of a run with `rows` rows (nothing when the
-// run's trace is not recording), and for a run that sent nothing because of `reason`.
+// What RunSearch hands its surface at the end of a run with `rows` rows, `stopped` when it
+// acted on a stop (nothing when the run's trace is not recording), and for a run that sent
+// nothing because of `reason`.
 void ReportRunOutcome(SearchSurface& surface, const SourceDescription& source, RunTrace& trace,
-                      int rows);
+                      int rows, bool stopped);
 void ReportNotConfigured(SearchSurface& surface, std::string reason, RunTrace& trace);
 
 }  // namespace brisca

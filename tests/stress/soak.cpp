@@ -41,9 +41,14 @@ namespace {
 #if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
 constexpr int kDefaultCore = 30;
 constexpr int kDefaultWindow = 30;
+// A sanitizer's runtime keeps freed memory back (AddressSanitizer's quarantine, the thread
+// sanitizer's shadow), so resident memory is printed but not judged there; LeakSanitizer
+// judges leaks in that build.
+constexpr bool kJudgeMemory = false;
 #else
 constexpr int kDefaultCore = 150;
 constexpr int kDefaultWindow = 100;
+constexpr bool kJudgeMemory = true;
 #endif
 constexpr int kRows = 100;
 constexpr int kMeasuredAfter = 20;
@@ -110,7 +115,9 @@ void Soak(const char* phase, int searches, int idle, const std::function<int()>&
       "(%+ld kB)\n",
       phase, searches, seconds, measured, std::min(kMeasuredAfter, searches), last,
       last - measured);
-  if (last - measured > kAllowedGrowthKb) Fail(phase, searches, "resident memory grew");
+  if (kJudgeMemory && last - measured > kAllowedGrowthKb) {
+    Fail(phase, searches, "resident memory grew");
+  }
 }
 
 int CoreSearch() {
