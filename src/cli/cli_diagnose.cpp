@@ -82,7 +82,7 @@ void RunDiagnostics::SavePage(const TracedRequest& request, std::string_view bod
   std::ofstream page(folder / PageFileName(number), std::ios::binary | std::ios::trunc);
   page.write(body.data(), static_cast<std::streamsize>(body.size()));
   std::ofstream index(folder / kIndexFile, std::ios::binary | std::ios::app);
-  const std::string status = request.failure != RequestFailure::None
+  const std::string status = request.failure != FetchFailure::kNone
                                  ? std::string(RequestFailureName(request.failure))
                                  : std::to_string(request.status);
   index << number << '\t' << status << '\t' << request.method << '\t' << request.purpose << '\t'

@@ -73,9 +73,9 @@ void RecordCheck(RunTrace& trace, const LinkCheck& check) {
     request.method = "GET";
     request.status = check.status;
     if (check.timedOut) {
-      request.failure = RequestFailure::TimedOut;
+      request.failure = FetchFailure::kTimeOut;
     } else if (check.status == 0) {
-      request.failure = RequestFailure::Other;
+      request.failure = FetchFailure::kOther;
     }
     request.purpose = "link check";
     trace.Request(request);

@@ -21,26 +21,6 @@ std::string SiteOf(std::string_view url) {
   return port == (IsHttpsUrl(url) ? 443 : 80) ? host : host + ":" + std::to_string(port);
 }
 
-RequestFailure TraceFailureOf(FetchFailure failure) {
-  switch (failure) {
-    case FetchFailure::kNone:
-      return RequestFailure::None;
-    case FetchFailure::kNameNotResolved:
-      return RequestFailure::NameNotResolved;
-    case FetchFailure::kConnectionRefused:
-      return RequestFailure::ConnectionRefused;
-    case FetchFailure::kTls:
-      return RequestFailure::Tls;
-    case FetchFailure::kTimeOut:
-      return RequestFailure::TimedOut;
-    case FetchFailure::kTooManyRedirects:
-      return RequestFailure::TooManyRedirects;
-    case FetchFailure::kOther:
-      return RequestFailure::Other;
-  }
-  return RequestFailure::Other;
-}
-
 }  // namespace
 
 PageFetcher NetworkFetcher() {
@@ -84,7 +64,7 @@ std::string RunContext::Fetch(std::string& url, const FetchOptions& options,
   request.bytes = report.bodyBytes != 0 ? report.bodyBytes : body.size();
   request.milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
   request.redirects = report.redirects;
-  request.failure = TraceFailureOf(report.failure);
+  request.failure = report.failure;
   request.purpose = std::string(purpose);
   request.number = number;
   trace_->Request(request);

@@ -34,7 +34,7 @@ class ResultList {
   int AppendEmptyRow();  // returns the new row's 0-based index
   int RowCount() const;
   void SetCell(int row, int column, std::string text);  // a missing row or column is ignored
-  std::string Cell(int row, int column) const;           // empty for a missing row or column
+  std::string Cell(int row, int column) const;          // empty for a missing row or column
   ResultRow Row(int row) const;  // all three cells read at once; empty for a missing row
   std::vector<ResultRow> Snapshot() const;
   // Grows with every change; lets an observer tell cheaply whether it has anything to redraw.

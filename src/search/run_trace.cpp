@@ -45,24 +45,15 @@ bool IsSuccess(int status) {
 
 }  // namespace
 
-std::string_view RequestFailureName(RequestFailure failure) {
+std::string_view RequestFailureName(FetchFailure failure) {
   switch (failure) {
-    case RequestFailure::None:
+    case FetchFailure::kNone:
       return "";
-    case RequestFailure::NameNotResolved:
-      return "name not resolved";
-    case RequestFailure::ConnectionRefused:
-      return "connection refused";
-    case RequestFailure::Tls:
-      return "TLS";
-    case RequestFailure::TimedOut:
-      return "time-out";
-    case RequestFailure::TooManyRedirects:
-      return "too many redirects";
-    case RequestFailure::Other:
+    case FetchFailure::kOther:
       return "failed";
+    default:
+      return FetchFailureName(failure);
   }
-  return "failed";
 }
 
 void RunTrace::SetLineListener(std::function<void(const TraceLine&)> listener) {
@@ -96,7 +87,7 @@ void RunTrace::Request(const TracedRequest& request) {
   text += ": ";
   text += request.method;
   text += ' ';
-  if (request.failure != RequestFailure::None) {
+  if (request.failure != FetchFailure::kNone) {
     text += RequestFailureName(request.failure);
   } else {
     AppendNumber(text, request.status);
@@ -125,7 +116,7 @@ void RunTrace::Request(const TracedRequest& request) {
     facts_.countRequestDone = true;
     facts_.countRequestFailure = request.failure;
   }
-  if (request.failure != RequestFailure::None) {
+  if (request.failure != FetchFailure::kNone) {
     ++facts_.failedRequests;
     facts_.lastFailure = request.failure;
     facts_.lastFailedAddress = request.address;

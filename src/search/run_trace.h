@@ -17,20 +17,13 @@
 #include <string_view>
 #include <vector>
 
+#include "http/fetch_report.h"
+
 namespace brisca {
 
-// How a request failed, as far as a trace tells it.
-enum class RequestFailure {
-  None,
-  NameNotResolved,
-  ConnectionRefused,
-  Tls,
-  TimedOut,
-  TooManyRedirects,
-  Other,
-};
-// "name not resolved", "connection refused", …; empty for None.
-std::string_view RequestFailureName(RequestFailure failure);
+// The HTTP layer's failure kinds, as a trace line names them: its own names, but "failed" for
+// kOther (a reset, a malformed answer, an address refused) and nothing for kNone.
+std::string_view RequestFailureName(FetchFailure failure);
 
 struct TracedRequest {
   std::string address;  // the final address, after redirects
@@ -40,7 +33,7 @@ struct TracedRequest {
   std::size_t bytes = 0;
   std::int64_t milliseconds = 0;
   int redirects = 0;
-  RequestFailure failure = RequestFailure::None;
+  FetchFailure failure = FetchFailure::kNone;
   // Which request of the run this was: "count", "page N", "row N", "check" …
   std::string purpose;
   // 1, 2, 3 … in the order the run sent its requests (answers may come back in another).
@@ -58,8 +51,8 @@ struct TraceFacts {
   int requests = 0;
   int failedRequests = 0;  // no answer at all (a failure kind other than None)
   bool countRequestDone = false;
-  RequestFailure countRequestFailure = RequestFailure::None;
-  RequestFailure lastFailure = RequestFailure::None;
+  FetchFailure countRequestFailure = FetchFailure::kNone;
+  FetchFailure lastFailure = FetchFailure::kNone;
   std::string lastFailedAddress;
   int firstBadStatus = 0;  // the first status outside 200-299, 0 when none
   std::string firstBadStatusAddress;

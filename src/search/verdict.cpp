@@ -6,25 +6,25 @@ namespace brisca {
 
 namespace {
 
-bool IsNetworkFailure(RequestFailure failure) {
-  return failure != RequestFailure::None;
+bool IsNetworkFailure(FetchFailure failure) {
+  return failure != FetchFailure::kNone;
 }
 
 // The reason a request got no answer, in Chinese (GBK).
-std::string FailureReason(RequestFailure failure) {
+std::string FailureReason(FetchFailure failure) {
   switch (failure) {
-    case RequestFailure::NameNotResolved:
+    case FetchFailure::kNameNotResolved:
       return Gbk("域名无法解析");
-    case RequestFailure::ConnectionRefused:
+    case FetchFailure::kConnectionRefused:
       return Gbk("连接被拒绝");
-    case RequestFailure::Tls:
+    case FetchFailure::kTls:
       return Gbk("安全连接（TLS）失败");
-    case RequestFailure::TimedOut:
+    case FetchFailure::kTimeOut:
       return Gbk("连接超时");
-    case RequestFailure::TooManyRedirects:
+    case FetchFailure::kTooManyRedirects:
       return Gbk("重定向次数过多");
-    case RequestFailure::None:
-    case RequestFailure::Other:
+    case FetchFailure::kNone:
+    case FetchFailure::kOther:
       break;
   }
   return Gbk("网络错误");
@@ -87,9 +87,9 @@ std::string VerdictSentence(Verdict verdict, const TraceFacts& facts,
     case Verdict::NotConfigured:
       return NotConfiguredSentence(context.sourceName, context.hostVariable);
     case Verdict::Network: {
-      const RequestFailure failure = facts.countRequestFailure != RequestFailure::None
-                                         ? facts.countRequestFailure
-                                         : facts.lastFailure;
+      const FetchFailure failure = facts.countRequestFailure != FetchFailure::kNone
+                                       ? facts.countRequestFailure
+                                       : facts.lastFailure;
       return Gbk("无法连接到 ") + host + Gbk("（") + FailureReason(failure) +
              Gbk("），请检查网络连接或稍后再试。");
     }

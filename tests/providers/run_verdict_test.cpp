@@ -206,16 +206,16 @@ TEST(RunVerdict, EveryRequestFailureKindIsTracedByName) {
   silent.SetDelay(std::chrono::milliseconds(2500));
   struct Case {
     std::string url;
-    RequestFailure failure;
+    FetchFailure failure;
     const char* line;
   };
   const Case cases[] = {
-      {"http://nonexistent.invalid/", RequestFailure::NameNotResolved, "name not resolved"},
-      {"http://127.0.0.1:" + std::to_string(ClosedPort()) + "/", RequestFailure::ConnectionRefused,
+      {"http://nonexistent.invalid/", FetchFailure::kNameNotResolved, "name not resolved"},
+      {"http://127.0.0.1:" + std::to_string(ClosedPort()) + "/", FetchFailure::kConnectionRefused,
        "connection refused"},
-      {"https://127.0.0.1:" + std::to_string(plain.Port()) + "/", RequestFailure::Tls, "TLS"},
-      {silent.Origin() + "/", RequestFailure::TimedOut, "time-out"},
-      {loop.Origin() + "/", RequestFailure::TooManyRedirects, "too many redirects"},
+      {"https://127.0.0.1:" + std::to_string(plain.Port()) + "/", FetchFailure::kTls, "TLS"},
+      {silent.Origin() + "/", FetchFailure::kTimeOut, "time-out"},
+      {loop.Origin() + "/", FetchFailure::kTooManyRedirects, "too many redirects"},
   };
   // The network, with a short time-out so that the silent site needs no minute.
   PageFetcher network = [](std::string& url, const FetchOptions& options) {

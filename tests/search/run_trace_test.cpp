@@ -27,7 +27,7 @@ TEST(RunTraceTest, LinesSayWhatHappened) {
   request.redirects = 2;
   trace.Request(request);
   TracedRequest failed = Answer("page 2", 0, 0);
-  failed.failure = RequestFailure::ConnectionRefused;
+  failed.failure = FetchFailure::kConnectionRefused;
   trace.Request(failed);
   trace.Marker("count page", RunTrace::MarkerRole::Count, "sb_count", 4711);
   trace.Marker("page 1", RunTrace::MarkerRole::Region, "<ol>", -1);

@@ -9,7 +9,7 @@ namespace brisca {
 namespace {
 
 TracedRequest Answer(std::string purpose, int status, std::size_t bytes,
-                     RequestFailure failure = RequestFailure::None) {
+                     FetchFailure failure = FetchFailure::kNone) {
   TracedRequest request;
   request.address = "http://site.test/";
   request.method = "GET";
@@ -39,19 +39,19 @@ const Scenario kScenarios[] = {
      [](RunTrace& t) {
        t.Request(Answer("count", 200, 100));
        t.RowsKept("page 1", 5);
-       t.Request(Answer("page 2", 0, 0, RequestFailure::TimedOut));
+       t.Request(Answer("page 2", 0, 0, FetchFailure::kTimeOut));
      },
      Verdict::Ok},
     {"count request refused",
-     [](RunTrace& t) { t.Request(Answer("count", 0, 0, RequestFailure::ConnectionRefused)); },
+     [](RunTrace& t) { t.Request(Answer("count", 0, 0, FetchFailure::kConnectionRefused)); },
      Verdict::Network},
     {"count request not resolved",
-     [](RunTrace& t) { t.Request(Answer("count", 0, 0, RequestFailure::NameNotResolved)); },
+     [](RunTrace& t) { t.Request(Answer("count", 0, 0, FetchFailure::kNameNotResolved)); },
      Verdict::Network},
     {"every request failed",
      [](RunTrace& t) {
-       t.Request(Answer("page 1", 0, 0, RequestFailure::TimedOut));
-       t.Request(Answer("page 2", 0, 0, RequestFailure::Tls));
+       t.Request(Answer("page 1", 0, 0, FetchFailure::kTimeOut));
+       t.Request(Answer("page 2", 0, 0, FetchFailure::kTls));
      },
      Verdict::Network},
     {"403", [](RunTrace& t) { t.Request(Answer("count", 403, 50)); }, Verdict::Blocked},
@@ -127,7 +127,7 @@ TEST(VerdictTest, AStopBeforeTheFirstRowIsNoFaultOfTheSite) {
 TEST(VerdictTest, SentencesNameTheHostTheReasonAndTheMarker) {
   const VerdictContext context{Gbk("BT种子1"), "bt.example", "BRISCA_TORRENT_A_HOST"};
   RunTrace refused;
-  refused.Request(Answer("count", 0, 0, RequestFailure::ConnectionRefused));
+  refused.Request(Answer("count", 0, 0, FetchFailure::kConnectionRefused));
   EXPECT_EQ(Utf8(VerdictSentence(Verdict::Network, refused.Facts(), context)),
             "无法连接到 bt.example（连接被拒绝），请检查网络连接或稍后再试。");
 
