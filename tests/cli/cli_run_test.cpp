@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/append_row.h"
 #include "cli/cli_run.h"
 #include "text/gbk.h"
 
@@ -48,14 +49,7 @@ RunResult RunCli(std::vector<std::string> args, const SourceRoutine& routine, Ru
   return result;
 }
 
-// Appends one row the way the sources do: the row first, then its cells.
-void AddRow(SearchSurface& surface, std::string_view titleUtf8, std::string_view address) {
-  ResultList& list = surface.Results();
-  const int row = list.AppendEmptyRow();
-  list.SetCell(row, 0, std::to_string(list.RowCount()));
-  list.SetCell(row, 1, Gbk(titleUtf8));
-  list.SetCell(row, 2, std::string(address));
-}
+using testkit::AddRow;
 
 const std::string kFailure =
     "搜索失败,无任何结果！原因如下：\r\n\r\n1、搜索关键字问题,请勿输入较长关键字!";

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "cli/append_row.h"
 #include "cli/cli_run.h"
 #include "cli/merged_run.h"
 #include "links/fold_key.h"
@@ -306,14 +307,7 @@ class CloudDisk {
   LoopbackSite site_;
 };
 
-// Appends one row the way the sources do: the row first, then its cells.
-void AddRow(SearchSurface& surface, std::string_view titleUtf8, std::string_view address) {
-  ResultList& list = surface.Results();
-  const int row = list.AppendEmptyRow();
-  list.SetCell(row, 0, std::to_string(list.RowCount()));
-  list.SetCell(row, 1, Gbk(titleUtf8));
-  list.SetCell(row, 2, std::string(address));
-}
+using testkit::AddRow;
 
 const std::string kMagnet = std::string("magnet:?xt=urn:btih:") + kHashLower;
 const std::string kMissing = "文件已经失效或被删除！";
