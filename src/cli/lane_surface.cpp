@@ -13,70 +13,22 @@ void RunStop::Clear() {
 
 LaneSurface::LaneSurface(std::string id, std::string keyword, std::string site, const RunStop& stop,
                          ProgressListener progress)
-    : id_(std::move(id)),
-      keyword_(std::move(keyword)),
-      site_(std::move(site)),
+    : ConsoleSurface(std::move(keyword), std::move(site)),
+      id_(std::move(id)),
       stop_(stop),
       progress_(std::move(progress)) {}
 
-void LaneSurface::SetSearchCaption(std::string_view caption) {
-  std::unique_lock lock(mutex_);
-  caption_.assign(caption);
-  Changed(lock);
-}
-
-void LaneSurface::SetProgressMaximum(int maximum) {
-  std::unique_lock lock(mutex_);
-  maximum_ = maximum;
-  Changed(lock);
-}
-
-int LaneSurface::ProgressMaximum() const {
-  std::lock_guard lock(mutex_);
-  return maximum_;
-}
-
-void LaneSurface::SetProgressPosition(int position) {
-  std::unique_lock lock(mutex_);
-  position_ = position;
-  Changed(lock);
-}
-
-void LaneSurface::SetStatusText(std::string_view text) {
-  std::lock_guard lock(mutex_);
-  status_.assign(text);
-}
-
-void LaneSurface::ShowFailureMessage(std::string_view text) {
-  std::lock_guard lock(mutex_);
-  failure_ = std::string(text);
-}
-
-void LaneSurface::ReportOutcome(const RunOutcome& outcome) {
-  std::lock_guard lock(mutex_);
-  verdictSentence_ = outcome.sentence;
-}
-
 std::string LaneSurface::VerdictSentence() const {
-  std::lock_guard lock(mutex_);
-  return verdictSentence_;
+  const std::optional<RunOutcome> outcome = Outcome();
+  return outcome ? outcome->sentence : std::string();
 }
 
-std::string LaneSurface::StatusText() const {
-  std::lock_guard lock(mutex_);
-  return status_;
-}
-
-std::optional<std::string> LaneSurface::FailureMessage() const {
-  std::lock_guard lock(mutex_);
-  return failure_;
-}
-
-void LaneSurface::Changed(std::unique_lock<std::mutex>& lock) {
-  // "web 搜索中 3/10": the status text is left out, four of them would not fit on a line.
+void LaneSurface::Changed(const Progress& progress, Change change,
+                          std::unique_lock<std::mutex>& lock) {
+  if (change == Change::Status) return;
   std::string part = id_;
-  if (!caption_.empty()) part += ' ' + caption_;
-  part += ' ' + std::to_string(position_) + '/' + std::to_string(maximum_);
+  if (!progress.caption.empty()) part += ' ' + progress.caption;
+  part += ' ' + std::to_string(progress.position) + '/' + std::to_string(progress.maximum);
   lock.unlock();
   if (progress_) progress_(part);
 }

@@ -4,12 +4,10 @@
 // stops every source.
 #include <atomic>
 #include <functional>
-#include <mutex>
-#include <optional>
 #include <string>
 
+#include "cli/console_surface.h"
 #include "parallel/stop_predicate.h"
-#include "search/search_surface.h"
 
 namespace brisca::cli {
 
@@ -31,7 +29,7 @@ class RunStop {
   mutable std::atomic<bool> latched_{false};
 };
 
-class LaneSurface : public SearchSurface {
+class LaneSurface : public ConsoleSurface {
  public:
   // Called after each change of caption or progress with the lane's part of the progress
   // line (GBK); may be empty.
@@ -41,44 +39,24 @@ class LaneSurface : public SearchSurface {
   LaneSurface(std::string id, std::string keyword, std::string site, const RunStop& stop,
               ProgressListener progress);
 
-  std::string Keyword() const override { return keyword_; }
-  std::string SelectedSite() const override { return site_; }
   bool StopRequested() const override { return stop_.Requested() && !actedOnStop_.load(); }
   void ClearStopRequest() override { actedOnStop_.store(true); }
-  ResultList& Results() override { return results_; }
-  void SetSearchCaption(std::string_view caption) override;
-  void SetSearchEnabled(bool) override {}
-  void SetProgressMaximum(int maximum) override;
-  int ProgressMaximum() const override;
-  void SetProgressPosition(int position) override;
-  void SetStatusText(std::string_view text) override;
-  void ShowFailureMessage(std::string_view text) override;
-  void ReportOutcome(const RunOutcome& outcome) override;
 
   const std::string& Id() const { return id_; }
-  std::string StatusText() const;
-  std::optional<std::string> FailureMessage() const;
   // The verdict's sentence of the source's run (GBK); empty when none was reported.
   std::string VerdictSentence() const;
 
- private:
-  void Changed(std::unique_lock<std::mutex>& lock);  // tells the listener, `lock` released
+ protected:
+  // "web 搜索中 3/10": the status text is left out, four of them would not fit on a line. The
+  // listener is told with the lock released (it takes the run's progress lock).
+  void Changed(const Progress& progress, Change change,
+               std::unique_lock<std::mutex>& lock) override;
 
+ private:
   const std::string id_;
-  const std::string keyword_;
-  const std::string site_;
   const RunStop& stop_;
   const ProgressListener progress_;
   std::atomic<bool> actedOnStop_{false};
-  ResultList results_;
-
-  mutable std::mutex mutex_;
-  std::string caption_;
-  int maximum_ = 100;  // a fresh progress bar's maximum
-  int position_ = 0;
-  std::string status_;
-  std::optional<std::string> failure_;
-  std::string verdictSentence_;
 };
 
 }  // namespace brisca::cli
