@@ -1,0 +1,118 @@
+#include "http/address.h"
+
+#include <curl/curl.h>
+
+#include <charconv>
+#include <memory>
+
+namespace brisca {
+
+namespace {
+
+struct UrlDeleter {
+  void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
+using UrlHandle = std::unique_ptr<CURLU, UrlDeleter>;
+
+struct CurlText {
+  char* text = nullptr;
+  ~CurlText() { curl_free(text); }
+};
+
+std::optional<std::string> Part(CURLU* url, CURLUPart part, unsigned flags = 0) {
+  CurlText value;
+  if (curl_url_get(url, part, &value.text, flags) != CURLUE_OK || value.text == nullptr) {
+    return std::nullopt;
+  }
+  return std::string(value.text);
+}
+
+void LowerAscii(std::string& text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+}
+
+// The text between "//" and the first "/", "?" or "#" after it: the authority as written.
+std::string_view WrittenAuthority(std::string_view text) {
+  const size_t start = text.find("//");
+  if (start == std::string_view::npos) return {};
+  std::string_view rest = text.substr(start + 2);
+  return rest.substr(0, rest.find_first_of("/?#"));
+}
+
+bool HasControlOrBlank(std::string_view text) {
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte <= 0x20 || byte == 0x7F) return true;
+  }
+  return false;
+}
+
+// A C string for libcurl: nothing when the text holds a zero byte, which would cut it short.
+std::optional<std::string> CString(std::string_view text) {
+  if (text.find('\0') != std::string_view::npos) return std::nullopt;
+  return std::string(text);
+}
+
+}  // namespace
+
+std::optional<Address> ParseAddress(std::string_view text) {
+  const auto written = CString(text);
+  if (!written || HasControlOrBlank(*written)) return std::nullopt;
+  UrlHandle url(curl_url());
+  if (!url || curl_url_set(url.get(), CURLUPART_URL, written->c_str(), CURLU_NON_SUPPORT_SCHEME) !=
+                  CURLUE_OK) {
+    return std::nullopt;
+  }
+  Address address;
+  auto scheme = Part(url.get(), CURLUPART_SCHEME);
+  auto host = Part(url.get(), CURLUPART_HOST);
+  if (!scheme || !host || host->empty()) return std::nullopt;
+  address.scheme = std::move(*scheme);
+  LowerAscii(address.scheme);
+  address.host = std::move(*host);
+  LowerAscii(address.host);
+  address.hasUserInfo = Part(url.get(), CURLUPART_USER).has_value() ||
+                        Part(url.get(), CURLUPART_PASSWORD).has_value() ||
+                        Part(url.get(), CURLUPART_OPTIONS).has_value();
+  address.backslashInAuthority = WrittenAuthority(*written).find('\\') != std::string_view::npos;
+  const auto writtenPort = Part(url.get(), CURLUPART_PORT);
+  const auto port = writtenPort ? writtenPort : Part(url.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT);
+  address.portWritten = writtenPort.has_value();
+  if (port) std::from_chars(port->data(), port->data() + port->size(), address.port);
+  address.path = Part(url.get(), CURLUPART_PATH).value_or("/");
+  if (address.path.empty()) address.path = "/";
+  address.query = Part(url.get(), CURLUPART_QUERY);
+  address.fragment = Part(url.get(), CURLUPART_FRAGMENT);
+  return address;
+}
+
+std::optional<std::string> ResolveReference(std::string_view base, std::string_view reference) {
+  const auto baseText = CString(base);
+  const auto referenceText = CString(reference);
+  if (!baseText || !referenceText || HasControlOrBlank(*baseText) ||
+      HasControlOrBlank(*referenceText)) {
+    return std::nullopt;
+  }
+  UrlHandle url(curl_url());
+  if (!url ||
+      curl_url_set(url.get(), CURLUPART_URL, baseText->c_str(), CURLU_NON_SUPPORT_SCHEME) !=
+          CURLUE_OK ||
+      curl_url_set(url.get(), CURLUPART_URL, referenceText->c_str(), CURLU_NON_SUPPORT_SCHEME) !=
+          CURLUE_OK) {
+    return std::nullopt;
+  }
+  return Part(url.get(), CURLUPART_URL);
+}
+
+std::string ComposeAddress(const Address& address) {
+  std::string text = address.scheme + "://" + address.host;
+  if (address.portWritten) text += ":" + std::to_string(address.port);
+  text += address.path;
+  if (address.query) text += "?" + *address.query;
+  if (address.fragment) text += "#" + *address.fragment;
+  return text;
+}
+
+}  // namespace brisca

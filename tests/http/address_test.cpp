@@ -1,0 +1,72 @@
+#include "http/address.h"
+
+#include <gtest/gtest.h>
+
+namespace brisca {
+namespace {
+
+TEST(ParseAddress, ReadsTheAuthorityAsTheConnectionWould) {
+  struct Case {
+    const char* text;
+    const char* host;
+    int port;
+    bool userInfo;
+    bool backslash;
+  };
+  const Case cases[] = {
+      {"http://pan.baidu.com/s/x", "pan.baidu.com", 80, false, false},
+      {"HTTPS://PAN.Baidu.COM/s/x", "pan.baidu.com", 443, false, false},
+      {"http://127.0.0.1:18090@pan.baidu.com/s/x", "pan.baidu.com", 80, true, false},
+      {"http://127.0.0.1:18091\\@pan.baidu.com/s/x", "pan.baidu.com", 80, true, true},
+      {"http://pan.baidu.com./s/%2e", "pan.baidu.com.", 80, false, false},
+      {"http://[::1]:8080/a", "[::1]", 8080, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto address = ParseAddress(c.text);
+    ASSERT_TRUE(address.has_value());
+    EXPECT_EQ(address->host, c.host);
+    EXPECT_EQ(address->port, c.port);
+    EXPECT_EQ(address->hasUserInfo, c.userInfo);
+    EXPECT_EQ(address->backslashInAuthority, c.backslash);
+  }
+}
+
+TEST(ParseAddress, RefusesWhatIsNoAbsoluteAddress) {
+  for (const char* text : {"", "/d/1.html", "magnet:?xt=urn:btih:abc", "http://a b/",
+                           "http://host:99999/", "http://host/\r\nX: y"}) {
+    SCOPED_TRACE(text);
+    EXPECT_FALSE(ParseAddress(text).has_value());
+  }
+}
+
+TEST(ParseAddress, KeepsGbkBytesInThePath) {
+  const auto address = ParseAddress("http://pan.baidu.com/s/1a\xbd\xcc\xb3\xcc?pwd=ab");
+  ASSERT_TRUE(address.has_value());
+  EXPECT_EQ(address->path, "/s/1a\xbd\xcc\xb3\xcc");
+  EXPECT_EQ(address->query.value_or(""), "pwd=ab");
+  EXPECT_EQ(ComposeAddress(*address), "http://pan.baidu.com/s/1a\xbd\xcc\xb3\xcc?pwd=ab");
+}
+
+TEST(ResolveReference, FollowsRfc3986) {
+  const char* base = "http://a.test:81/b/c/d?q";
+  struct Case {
+    const char* reference;
+    const char* resolved;
+  };
+  const Case cases[] = {
+      {"g", "http://a.test:81/b/c/g"},
+      {"/d/1.html", "http://a.test:81/d/1.html"},
+      {"../g?x=1&y=2", "http://a.test:81/b/g?x=1&y=2"},
+      {"//other.test/p", "http://other.test/p"},
+      {"https://x.test/", "https://x.test/"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reference);
+    EXPECT_EQ(ResolveReference(base, c.reference).value_or("-"), c.resolved);
+  }
+  EXPECT_FALSE(ResolveReference("not an address", "g").has_value());
+}
+
+}  // namespace
+}  // namespace brisca
