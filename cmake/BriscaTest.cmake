@@ -1,9 +1,15 @@
 include(GoogleTest)
 
-# brisca_add_test(NAME name SOURCES a.cpp ... LIBS lib ... [QT])
-# One executable per group of tests, registered with CTest test by test.
+# brisca_add_test(NAME name SOURCES a.cpp ... LIBS lib ... [QT] [SINGLE_THREADED])
+# One executable per group of tests, registered with CTest test by test. SINGLE_THREADED marks
+# tests that start no thread (label `single_threaded`): ThreadSanitizer has nothing to see there,
+# so its build of the test command leaves them out (`ctest -LE single_threaded`).
 function(brisca_add_test)
-  cmake_parse_arguments(T "QT" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "QT;SINGLE_THREADED" "NAME" "SOURCES;LIBS" ${ARGN})
+  set(labels "")
+  if(T_SINGLE_THREADED)
+    set(labels single_threaded)
+  endif()
   add_executable(${T_NAME} ${T_SOURCES})
   brisca_warnings(${T_NAME})
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
@@ -13,6 +19,7 @@ function(brisca_add_test)
     set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   else()
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
-    gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+    gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                         PROPERTIES LABELS "${labels}")
   endif()
 endfunction()

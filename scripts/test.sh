@@ -1,28 +1,40 @@
 #!/usr/bin/env bash
-# Installs the dependencies, builds the program and runs the whole test suite: a normal build,
-# then AddressSanitizer + UndefinedBehaviorSanitizer, then ThreadSanitizer; between them a
-# Release build with its quick core tests.
+# Installs the dependencies, builds the program and runs the whole test suite: a normal build
+# (every test, the window's X11 suites included), a Release build of the programs with its quick
+# core tests, AddressSanitizer + UndefinedBehaviorSanitizer (every test but the X11 suites),
+# ThreadSanitizer (every test that starts a thread, without the X11 suites), then a short run of
+# every fuzz target. Every test runs in at least one build; each stage prints its time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 jobs=$(nproc)
+started=$(date +%s)
 
-run_suite() {  # name, extra cmake arguments...
+stage() {  # name
+  echo "== $1 at $(($(date +%s) - started)) s"
+}
+
+run_suite() {  # name, ctest arguments (before --), extra cmake arguments...
   local dir="build/$1"; shift
+  local ctest_args=()
+  while [ $# -gt 0 ] && [ "$1" != "--" ]; do ctest_args+=("$1"); shift; done
+  [ $# -gt 0 ] && shift
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRISCA_WERROR=ON "$@"
   cmake --build "$dir" -j "$jobs"
-  (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 600)
+  (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 600 "${ctest_args[@]}")
 }
 
 # The build a packager makes: Release, where GCC optimises (and warns) differently, with warnings
-# as errors so that it stays buildable. The whole suite runs in the other builds; here only the
-# fast core tests, enough to show the optimised code at work.
+# as errors so that it stays buildable. The whole suite runs in the other builds; here the two
+# programs and the fast core tests, enough to show the optimised code at work.
 release_build() {
   local dir=build/release
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRISCA_WERROR=ON
-  cmake --build "$dir" -j "$jobs"
-  for test in text/test_text regex/test_regex http/brisca_http_parts_test export/test_export \
-    providers/test_providers cli/test_cli; do
+  local tests=(text/test_text regex/test_regex http/brisca_http_parts_test export/test_export
+    providers/test_providers cli/test_cli)
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRISCA_WERROR=ON \
+    -DBRISCA_BUILD_BENCH=OFF
+  cmake --build "$dir" -j "$jobs" --target brisca brisca-cli "${tests[@]##*/}"
+  for test in "${tests[@]}"; do
     "$dir/tests/$test" --gtest_brief=1
   done
 }
@@ -32,11 +44,19 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/tsan.supp"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
 
-run_suite normal
+stage normal
+run_suite normal --
+stage release
 release_build
-run_suite asan -DBRISCA_SANITIZE="address;undefined" -DBRISCA_BUILD_BENCH=OFF
-run_suite tsan -DBRISCA_SANITIZE=thread -DBRISCA_BUILD_BENCH=OFF
+stage asan
+run_suite asan -- -DBRISCA_SANITIZE="address;undefined" -DBRISCA_BUILD_BENCH=OFF \
+  -DBRISCA_X11_TESTS=OFF
+stage tsan
+run_suite tsan -LE single_threaded -- -DBRISCA_SANITIZE=thread -DBRISCA_BUILD_BENCH=OFF \
+  -DBRISCA_X11_TESTS=OFF
 if [ -x scripts/fuzz.sh ]; then
+  stage fuzz
   bash scripts/fuzz.sh --smoke
 fi
+stage done
 echo "All tests passed."
