@@ -9,9 +9,25 @@
 
 namespace brisca::cli {
 
-// A GBK text as it is printed. In GBK mode a lead byte without a valid second byte becomes
-// "?", so a broken character can never swallow the separator or quote printed after it.
-std::string ToOutput(std::string_view gbk, OutputEncoding encoding);
+// What becomes of a tab, CR or LF in text from outside when it is printed.
+enum class LineBreaks {
+  Drop,      // a line of its own: they go like every other control
+  AsSpaces,  // a TSV cell: each prints as a space, so the columns stay as they are
+};
+
+// `text` (in the output encoding) without control characters: C0 controls, DEL and U+0080 to
+// U+009F, found character by character after decoding, never byte by byte (the GBK lead bytes
+// 0x81 to 0x9F are no controls). A page's title could otherwise move the cursor, clear the
+// screen or set the terminal's title. Tab, CR and LF as `breaks` says.
+std::string WithoutControls(std::string_view text, OutputEncoding encoding, LineBreaks breaks);
+
+// A GBK text as it is printed, cleaned by WithoutControls. In GBK mode a lead byte without a
+// valid second byte becomes "?", so a broken character can never swallow the separator or
+// quote printed after it.
+std::string ToOutput(std::string_view gbk, OutputEncoding encoding,
+                     LineBreaks breaks = LineBreaks::Drop);
+// The same conversion with the controls kept, for JSON, which escapes them.
+std::string ToOutputKeepingControls(std::string_view gbk, OutputEncoding encoding);
 // A UTF-8 literal of the program as it is printed.
 std::string LiteralToOutput(std::string_view utf8, OutputEncoding encoding);
 // A command-line text (in the chosen encoding) as GBK.

@@ -17,7 +17,8 @@ std::string FormatRowWithExtras(const ResultRow& row, const RowExtras& extras,
   if (format == RowFormat::Json) {
     line.pop_back();  // the closing brace; the object goes on
     for (const auto& [key, value] : columns) {
-      line += ",\"" + std::string(key) + "\":" + JsonString(ToOutput(*value, encoding), encoding);
+      line += ",\"" + std::string(key) +
+              "\":" + JsonString(ToOutputKeepingControls(*value, encoding), encoding);
     }
     line += '}';
     return line;

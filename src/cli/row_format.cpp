@@ -9,14 +9,6 @@ namespace brisca::cli {
 
 namespace {
 
-std::string TsvCell(std::string_view gbk, OutputEncoding encoding) {
-  std::string cell = ToOutput(gbk, encoding);
-  // Tab, CR and LF never occur as the second byte of a GBK or UTF-8 character.
-  std::replace_if(
-      cell.begin(), cell.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
-  return cell;
-}
-
 void AppendJsonByte(std::string& out, char c) {
   switch (c) {
     case '"':
@@ -81,17 +73,20 @@ std::string JsonString(std::string_view text, OutputEncoding encoding) {
 }
 
 std::string FormatTsvRow(const ResultRow& row, OutputEncoding encoding) {
-  return TsvCell(row.number(), encoding) + '\t' + TsvCell(row.title(), encoding) + '\t' +
-         TsvCell(row.address(), encoding);
+  return ToOutput(row.number(), encoding, LineBreaks::AsSpaces) + '\t' +
+         ToOutput(row.title(), encoding, LineBreaks::AsSpaces) + '\t' +
+         ToOutput(row.address(), encoding, LineBreaks::AsSpaces);
 }
 
 std::string FormatJsonRow(const ResultRow& row, OutputEncoding encoding) {
-  const std::string number = IsPlainDecimal(row.number())
-                                 ? row.number()
-                                 : JsonString(ToOutput(row.number(), encoding), encoding);
+  const std::string number =
+      IsPlainDecimal(row.number())
+          ? row.number()
+          : JsonString(ToOutputKeepingControls(row.number(), encoding), encoding);
   return "{\"number\":" + number +
-         ",\"title\":" + JsonString(ToOutput(row.title(), encoding), encoding) +
-         ",\"address\":" + JsonString(ToOutput(row.address(), encoding), encoding) + "}";
+         ",\"title\":" + JsonString(ToOutputKeepingControls(row.title(), encoding), encoding) +
+         ",\"address\":" + JsonString(ToOutputKeepingControls(row.address(), encoding), encoding) +
+         "}";
 }
 
 std::string FormatRow(const ResultRow& row, OutputEncoding encoding, RowFormat format) {

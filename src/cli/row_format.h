@@ -3,15 +3,16 @@
 #include <string>
 #include <string_view>
 
-#include "search/result_list.h"
 #include "cli/cli_options.h"
+#include "search/result_list.h"
 
 namespace brisca::cli {
 
-// number<TAB>title<TAB>address; a tab, CR or LF inside a cell becomes a space.
+// number<TAB>title<TAB>address; a tab, CR or LF inside a cell becomes a space, every other
+// control character is left out (WithoutControls).
 std::string FormatTsvRow(const ResultRow& row, OutputEncoding encoding);
 // {"number":1,"title":"...","address":"..."}: the number as a JSON number when the cell is
-// a plain decimal, otherwise as a string.
+// a plain decimal, otherwise as a string; control characters escaped.
 std::string FormatJsonRow(const ResultRow& row, OutputEncoding encoding);
 std::string FormatRow(const ResultRow& row, OutputEncoding encoding, RowFormat format);
 

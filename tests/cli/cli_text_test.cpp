@@ -6,6 +6,7 @@
 
 #include "cli/cli_options.h"
 #include "cli/console.h"
+#include "cli/output_text.h"
 #include "cli/row_format.h"
 
 namespace brisca::cli {
@@ -166,6 +167,50 @@ TEST(CliRowFormat, GbkLeadByteWithoutItsSecondByteBecomesAQuestionMark) {
   EXPECT_EQ(FormatJsonRow(Row("1", "ab\xC4", "\xC4\""), OutputEncoding::Gbk),
             "{\"number\":1,\"title\":\"ab?\",\"address\":\"?\\\"\"}");
   EXPECT_EQ(FormatTsvRow(Row("1", "\xC4", "x"), OutputEncoding::Gbk), "1\t?\tx");
+}
+
+TEST(CliTerminalText, ControlCharactersAreFoundByCharacterAndLeftOut) {
+  struct Case {
+    const char* name;
+    std::string text;  // in `encoding`
+    OutputEncoding encoding;
+    std::string dropped;  // LineBreaks::Drop
+    std::string cell;     // LineBreaks::AsSpaces
+  };
+  const std::vector<Case> cases = {
+      {"a title that sets the terminal's title, then clears the screen", "\x1b]0;x\x07t\x1b[2J\x7f",
+       OutputEncoding::Utf8, "]0;xt[2J", "]0;xt[2J"},
+      {"C1 controls of UTF-8 (CSI U+009B, NEL U+0085); U+00A0 and U+0100 stay",
+       "a\xC2\x9B"
+       "2J\xC2\x85"
+       "b\xC2\xA0\xC4\x80",
+       OutputEncoding::Utf8, "a2Jb\xC2\xA0\xC4\x80", "a2Jb\xC2\xA0\xC4\x80"},
+      {"tab, CR and LF", "a\tb\r\nc", OutputEncoding::Utf8, "abc", "a b  c"},
+      {"Chinese text is no control", "标题", OutputEncoding::Utf8, "标题", "标题"},
+      // 丂 is 81 40, 汙 9B 40: lead bytes in the C1 range, whole characters of GBK; 乗 81 5C.
+      {"GBK lead bytes 0x81 to 0x9F", "\x81\x40\x9B\x40\x81\x5C", OutputEncoding::Gbk,
+       "\x81\x40\x9B\x40\x81\x5C", "\x81\x40\x9B\x40\x81\x5C"},
+      {"GBK with controls between characters", "\x1b[2J\x81\x40\x07\t\xC4\xE3\x7f",
+       OutputEncoding::Gbk, "[2J\x81\x40\xC4\xE3", "[2J\x81\x40 \xC4\xE3"},
+      {"a broken UTF-8 sequence is kept as it came", "a\xC2", OutputEncoding::Utf8, "a\xC2",
+       "a\xC2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(WithoutControls(c.text, c.encoding, LineBreaks::Drop), c.dropped);
+    EXPECT_EQ(WithoutControls(c.text, c.encoding, LineBreaks::AsSpaces), c.cell);
+  }
+}
+
+TEST(CliTerminalText, RowsAndLinesLeaveControlsOutWhileJsonEscapesThem) {
+  // A GBK title with an escape sequence and a BEL; 你 is C4 E3.
+  const ResultRow row = Row("1", "\x1b]0;\xC4\xE3\x07\x1b[2J", "http://h/\x1b[Ka");
+  EXPECT_EQ(FormatTsvRow(row, OutputEncoding::Utf8), "1\t]0;你[2J\thttp://h/[Ka");
+  EXPECT_EQ(FormatTsvRow(row, OutputEncoding::Gbk), "1\t]0;\xC4\xE3[2J\thttp://h/[Ka");
+  EXPECT_EQ(FormatJsonRow(row, OutputEncoding::Utf8),
+            "{\"number\":1,\"title\":\"\\u001B]0;你\\u0007\\u001B[2J\",\"address\":"
+            "\"http://h/\\u001B[Ka\"}");
+  EXPECT_EQ(ToOutput("\x1b[2J\xC4\xE3\t", OutputEncoding::Utf8), "[2J你");
 }
 
 TEST(CliConsole, WidthAndFitting) {
