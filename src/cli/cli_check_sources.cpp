@@ -58,9 +58,8 @@ int CheckSources(const ConsoleStreams& streams, OutputEncoding encoding,
   for (const LoadedSource& loaded : Sources().Loaded()) {
     if (stopFlag.load() != 0) break;
     const SourceDefinition& definition = loaded.definition;
-    std::string line = definition.id + "\t";
     if (definition.probe.empty()) {
-      streams.out << line << "-\t0\t0 ms\n";
+      streams.out << definition.id << "\t-\t0\t0 ms\t\n";
       streams.out.flush();
       continue;
     }
@@ -73,9 +72,12 @@ int CheckSources(const ConsoleStreams& streams, OutputEncoding encoding,
     const std::optional<RunOutcome> outcome = surface.Outcome();
     const Verdict verdict = outcome ? outcome->verdict : Verdict::LayoutChanged;
     allOk &= verdict == Verdict::Ok;
-    line += std::string(VerdictCode(verdict)) + "\t" +
-            std::to_string(surface.Results().RowCount()) + "\t" + std::to_string(ms) + " ms";
-    streams.out << ToOutput(line, encoding) << '\n';
+    // The sentence last: the one the window shows, so the table says what to do.
+    streams.out << definition.id << '\t' << VerdictCode(verdict) << '\t'
+                << surface.Results().RowCount() << '\t' << ms << " ms\t"
+                << ToOutput(outcome ? outcome->sentence : std::string(), encoding,
+                            LineBreaks::AsSpaces)
+                << '\n';
     streams.out.flush();
   }
   return allOk ? 0 : kExitVerdict;
