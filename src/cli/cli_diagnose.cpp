@@ -1,25 +1,8 @@
 #include "cli/cli_diagnose.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
-
 #include "cli/output_text.h"
 
 namespace brisca::cli {
-
-namespace {
-
-constexpr char kIndexFile[] = "pages.tsv";
-
-std::string PageFileName(int number) {
-  char name[32];
-  std::snprintf(name, sizeof name, "%04d.html", number);
-  return name;
-}
-
-}  // namespace
 
 int DiagnoseExitStatus(Verdict verdict) {
   switch (verdict) {
@@ -39,8 +22,9 @@ std::string VerdictLine(const RunOutcome& outcome) {
   return line;
 }
 
-RunDiagnostics::RunDiagnostics(const Options& options, Console& console, OutputEncoding encoding)
-    : options_(options), console_(console), encoding_(encoding) {
+RunDiagnostics::RunDiagnostics(const Options& options, Console& console, OutputEncoding encoding,
+                               std::atomic<int>& stopFlag)
+    : options_(options), console_(console), encoding_(encoding), stopFlag_(stopFlag) {
   if (options_.verbose) {
     // Called under the trace's lock, from the run's threads; the console has its own lock.
     trace_.SetLineListener(
@@ -50,16 +34,13 @@ RunDiagnostics::RunDiagnostics(const Options& options, Console& console, OutputE
 
 bool RunDiagnostics::Prepare(std::string& error) {
   if (!options_.savePagesDir) return true;
-  const std::filesystem::path folder(*options_.savePagesDir);
-  std::error_code code;
-  std::filesystem::create_directories(folder, code);
-  std::ofstream index(folder / kIndexFile, std::ios::binary | std::ios::trunc);
-  if (!index) {
-    error = "--save-pages: cannot write into " + *options_.savePagesDir;
-    return false;
-  }
-  index << "number\tstatus\tmethod\tpurpose\taddress\n";
-  return true;
+  pages_ = std::make_unique<SavedPages>(*options_.savePagesDir);
+  return pages_->Open(error);
+}
+
+std::optional<std::string> RunDiagnostics::SaveError() const {
+  std::lock_guard lock(saveMutex_);
+  return saveError_;
 }
 
 RunOptions RunDiagnostics::RunOptionsForRun() {
@@ -77,16 +58,12 @@ RunOptions RunDiagnostics::RunOptionsForRun() {
 void RunDiagnostics::SavePage(const TracedRequest& request, std::string_view body) {
   // Numbered in the order the requests were sent; the index lists them as they came back.
   std::lock_guard lock(saveMutex_);
-  const int number = request.number;
-  const std::filesystem::path folder(*options_.savePagesDir);
-  std::ofstream page(folder / PageFileName(number), std::ios::binary | std::ios::trunc);
-  page.write(body.data(), static_cast<std::streamsize>(body.size()));
-  std::ofstream index(folder / kIndexFile, std::ios::binary | std::ios::app);
-  const std::string status = request.failure != FetchFailure::kNone
-                                 ? std::string(RequestFailureName(request.failure))
-                                 : std::to_string(request.status);
-  index << number << '\t' << status << '\t' << request.method << '\t' << request.purpose << '\t'
-        << request.address << '\n';
+  if (!pages_ || saveError_) return;
+  if (std::string error; !pages_->Save(request, body, error)) {
+    // A folder missing pages would mislead whoever reads it: the run ends here.
+    saveError_ = std::move(error);
+    stopFlag_.store(1);
+  }
 }
 
 void RunDiagnostics::PrintReport(std::ostream& out,

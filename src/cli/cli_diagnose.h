@@ -3,6 +3,7 @@
 // on standard error with --verbose), every answer saved with --save-pages, and the report
 // --diagnose prints in place of the rows.
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <ostream>
@@ -10,6 +11,7 @@
 
 #include "cli/cli_options.h"
 #include "cli/console.h"
+#include "cli/saved_pages.h"
 #include "providers/run_context.h"
 #include "search/verdict.h"
 
@@ -26,12 +28,16 @@ std::string VerdictLine(const RunOutcome& outcome);
 
 class RunDiagnostics {
  public:
-  RunDiagnostics(const Options& options, Console& console, OutputEncoding encoding);
+  // `stopFlag` is the run's stop request: a page that cannot be saved ends the run.
+  RunDiagnostics(const Options& options, Console& console, OutputEncoding encoding,
+                 std::atomic<int>& stopFlag);
   RunDiagnostics(const RunDiagnostics&) = delete;
   RunDiagnostics& operator=(const RunDiagnostics&) = delete;
 
-  // Makes the --save-pages folder; false with `error` (UTF-8) when it cannot be made.
+  // Makes the --save-pages folder and its index; false with `error` (UTF-8) when it cannot.
   bool Prepare(std::string& error);
+  // The first write of --save-pages that failed (UTF-8); nothing was saved after it.
+  std::optional<std::string> SaveError() const;
   // The options the run is made with: this trace, and the page saver when asked for.
   RunOptions RunOptionsForRun();
 
@@ -45,9 +51,12 @@ class RunDiagnostics {
   const Options& options_;
   Console& console_;
   const OutputEncoding encoding_;
+  std::atomic<int>& stopFlag_;
   RunTrace trace_;
 
-  std::mutex saveMutex_;
+  mutable std::mutex saveMutex_;  // guards the two below
+  std::unique_ptr<SavedPages> pages_;
+  std::optional<std::string> saveError_;
 };
 
 }  // namespace brisca::cli

@@ -130,9 +130,10 @@ int RunBriscaCli(std::span<const std::string> args, const ConsoleStreams& stream
 
   Console console(streams, encoding);
   TerminalSurface surface(keyword, *site, stopFlag, console, encoding);
-  RunDiagnostics diagnostics(options, console, encoding);
+  RunDiagnostics diagnostics(options, console, encoding, stopFlag);
   if (std::string error; !diagnostics.Prepare(error)) {
-    return RefuseCommandLine(streams, encoding, error);
+    console.PrintError("brisca-cli: " + error);
+    return kExitExportFailed;
   }
   std::vector<ResultRow> rows;
   {
@@ -166,12 +167,14 @@ int RunBriscaCli(std::span<const std::string> args, const ConsoleStreams& stream
     exportFailed |=
         !ExportForCli(rows, *options.exportEachDir, ExportLayout::FilePerRow, console, encoding);
   }
+  const std::optional<std::string> saveError = diagnostics.SaveError();
+  if (saveError) console.PrintError("brisca-cli: " + *saveError);
   if (rows.empty() && outcome) console.PrintError(ToOutput(outcome->sentence, encoding));
   // The summary comes last, alone on its line, so scripts can take the last line of stderr.
   const std::string status = OneLine(surface.StatusText());
   if (!status.empty()) console.PrintError(ToOutput(status, encoding));
 
-  if (exportFailed) return kExitExportFailed;
+  if (exportFailed || saveError) return kExitExportFailed;
   if (options.diagnose && outcome) return DiagnoseExitStatus(outcome->verdict);
   return rows.empty() ? kExitNoRows : kExitFound;
 }
