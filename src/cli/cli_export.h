@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "search/result_list.h"
 #include "cli/console.h"
 #include "export/export_runs.h"
+#include "search/result_list.h"
 
 namespace brisca::cli {
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "search/search_state.h"
 #include "cli/cli_run.h"
 #include "cli/stop_signals.h"
 #include "cli/terminal_info.h"
+#include "search/search_state.h"
 
 #ifdef _WIN32
 #include <windows.h>

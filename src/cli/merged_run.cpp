@@ -1,5 +1,6 @@
 #include "cli/merged_run.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "cli/merged_summary.h"
 #include "cli/output_text.h"
 #include "cli/row_columns.h"
+#include "cli/stop_signals.h"
 #include "links/fold_key.h"
 #include "links/link_checker.h"
 #include "providers/providers.h"
@@ -83,7 +85,7 @@ void RecordCheck(RunTrace& trace, const LinkCheck& check) {
   std::string line = "link check " + check.address + ": " +
                      std::string(LinkStateName(check.state)) + " (" + check.site + ", ";
   if (check.stopped) {
-    line += "not checked: the run was stopped";
+    line += check.requested ? "given up: the run was stopped" : "not checked: the run was stopped";
   } else if (check.repeat) {
     line += "same link as an earlier row, not asked again";
   } else if (check.timedOut) {
@@ -112,6 +114,8 @@ class MergedRun {
         stop_(input.stopFlag) {}
 
   int Run() {
+    // A second Ctrl+C prints the rows handed on so far before the process ends (PrintRows).
+    DeferRepeatedStop();
     if (options_.checkLinks) StartChecks();
     const std::vector<std::string> ids =
         several_ ? options_.sourceIds : std::vector<std::string>{options_.sourceId};
@@ -158,6 +162,8 @@ class MergedRun {
     if (!fetch) {
       LinkFetchOptions fetchOptions;
       fetchOptions.timeoutSeconds = options_.linkTimeoutSeconds;
+      // Ctrl+C gives up the checks in flight: their rows are printed at once, `unknown`.
+      fetchOptions.abandonWhen = stop_.Predicate();
       fetch = WebLinkFetch(fetchOptions);
     }
     checker_ = std::make_unique<LinkChecker>(CheckedLinkSites(Sources()), std::move(checks),
@@ -205,14 +211,26 @@ class MergedRun {
     arrived_.notify_one();
   }
 
-  // On the calling thread, until every source has ended and every row is printed.
+  // On the calling thread, until every source has ended and every row is printed. After a
+  // second Ctrl+C the rows handed on so far are printed (their checks were given up at the
+  // first), then the process ends without waiting for the sources.
   void PrintRows() {
     for (;;) {
       Waiting next;
       {
         std::unique_lock lock(mutex_);
-        arrived_.wait(lock, [this] { return !waiting_.empty() || running_ == 0; });
-        if (waiting_.empty()) return;
+        // A signal handler cannot wake the condition: the second request is looked for
+        // between short waits.
+        bool repeated = false;
+        while (!arrived_.wait_for(lock, std::chrono::milliseconds(50), [&] {
+          repeated = RepeatedStopRequested();
+          return !waiting_.empty() || running_ == 0 || repeated;
+        })) {
+        }
+        if (waiting_.empty()) {
+          if (running_ != 0 && repeated) EndAfterRepeatedStop();
+          return;
+        }
         next = std::move(waiting_.front());
         waiting_.pop_front();
       }

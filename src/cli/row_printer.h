@@ -4,8 +4,8 @@
 // run has ended.
 #include <mutex>
 
-#include "search/result_list.h"
 #include "cli/console.h"
+#include "search/result_list.h"
 
 namespace brisca::cli {
 

@@ -1,6 +1,7 @@
 #pragma once
 // Ctrl+C and termination requests. The first one asks the running search to stop (it ends at
-// its next stop test with the stop summary); the second ends the process at once with 130.
+// its next stop test with the stop summary); the second ends the process at once with 130,
+// unless the run takes it itself (DeferRepeatedStop).
 #include <atomic>
 
 namespace brisca::cli {
@@ -9,5 +10,14 @@ constexpr int kExitInterrupted = 130;
 
 // Installs the handlers for the rest of the process; `stopFlag` must outlive it.
 void InstallStopSignals(std::atomic<int>& stopFlag);
+
+// For a run that holds rows not printed yet (waiting for their link checks): from now on the
+// second request only marks itself, the run prints what it holds and then calls
+// EndAfterRepeatedStop. A third request ends the process at once, as the second did.
+void DeferRepeatedStop();
+// The second request came after DeferRepeatedStop (never without the handlers installed).
+bool RepeatedStopRequested();
+// Ends the process with kExitInterrupted; standard output and error must be flushed.
+[[noreturn]] void EndAfterRepeatedStop();
 
 }  // namespace brisca::cli

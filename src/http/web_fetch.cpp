@@ -22,9 +22,13 @@ constexpr std::int64_t kDefaultTimeoutMs = 60'000;
 // Longest single wait before the calling thread gets to process its messages again.
 constexpr std::chrono::milliseconds kWaitSlice{50};
 
+enum class WaitEnd { kFinished, kTimedOut, kAbandoned };
+
 // Waits for the worker, processing the calling thread's messages between slices. Time-out
-// wins when the limit is reached in the same pass in which the worker ends.
-bool WaitForWorker(FetchRecord& record, std::int64_t timeoutMs) {
+// wins when the limit is reached in the same pass in which the worker ends; an abandon that
+// comes while the worker ends loses to the answer.
+WaitEnd WaitForWorker(FetchRecord& record, std::int64_t timeoutMs,
+                      const std::function<bool()>& abandonWhen) {
   const Clock::time_point start = Clock::now();
   const auto limit = std::chrono::milliseconds(std::max<std::int64_t>(timeoutMs, 0));
   while (true) {
@@ -38,8 +42,9 @@ bool WaitForWorker(FetchRecord& record, std::int64_t timeoutMs) {
     }
     const bool timedOut = Clock::now() - start >= limit;
     PumpMessages();
-    if (timedOut) return false;
-    if (finished) return true;
+    if (timedOut) return WaitEnd::kTimedOut;
+    if (finished) return WaitEnd::kFinished;
+    if (abandonWhen && abandonWhen()) return WaitEnd::kAbandoned;
   }
 }
 
@@ -95,11 +100,14 @@ std::string Fetch(std::string& url, const FetchOptions& options) {
   const std::int64_t timeoutMs = options.timeoutSeconds
                                      ? static_cast<std::int64_t>(*options.timeoutSeconds) * 1000
                                      : kDefaultTimeoutMs;
-  if (!WaitForWorker(*record, timeoutMs)) {
+  const WaitEnd end = WaitForWorker(*record, timeoutMs, options.abandonWhen);
+  if (end != WaitEnd::kFinished) {
     AbandonFetch(*record);
-    ReportNoResponse(options.report, url, options, FetchFailure::kTimeOut);
+    const bool timedOut = end == WaitEnd::kTimedOut;
+    ReportNoResponse(options.report, url, options,
+                     timedOut ? FetchFailure::kTimeOut : FetchFailure::kOther);
     if (options.report) options.report->milliseconds = MillisecondsSince(start);
-    return FetchTimeoutMessage();
+    return timedOut ? FetchTimeoutMessage() : std::string();
   }
   // The worker has finished: it no longer touches the record.
   if (options.report) {

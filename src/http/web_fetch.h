@@ -1,5 +1,6 @@
 #pragma once
 // The one way the program talks to web sites.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,11 +26,16 @@ struct FetchOptions {
   std::string* responseCookies = nullptr;  // "name=value;" pairs set by the response
   std::optional<bool> followRedirects;     // omitted = true
   FetchReport* report = nullptr;           // filled with what the call did, when given
+  // Read between the waits (every 50 ms at most): once it is true the request is given up at
+  // once, as after a time-out, and the call returns an empty text with the failure "other".
+  // It must be a cheap read (an atomic) and thread-safe.
+  std::function<bool()> abandonWhen;
 };
 
 // Blocking GET/POST of `url`. An address without "http://" or "https://" gets "http://" in
 // front, written back into `url`. Returns the body (decoded as asked), an empty text when no
-// request could be made, or the GBK time-out message after the time-out.
+// request could be made or the request was abandoned, or the GBK time-out message after the
+// time-out.
 std::string WebFetch(std::string& url, const FetchOptions& options = {});
 
 // The body returned on time-out (GBK).

@@ -32,12 +32,17 @@ LinkCheck LinkChecker::Check(const std::string& address, const LinkSite& site) {
   LinkAnswer answer = fetch_(address);
   slot.ReportStatus(answer.status);
   slot.Release();
+  check.requested = true;
+  if (answer.status == 0 && Stopping()) {
+    // Given up when the run was stopped (the fetch's abandonWhen): not an answer.
+    check.stopped = true;
+    return check;
+  }
   LinkVerdict verdict = ClassifyLinkAnswer(answer.status, answer.body, site.dead, site.alive);
   check.state = verdict.state;
   check.marker = std::move(verdict.marker);
   check.status = answer.status;
   check.timedOut = answer.timedOut;
-  check.requested = true;
   return check;
 }
 

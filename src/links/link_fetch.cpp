@@ -45,6 +45,7 @@ LinkAnswer FetchLink(const std::string& address, const LinkFetchOptions& options
     fetch.proxy = options.proxy;
     fetch.followRedirects = false;
     fetch.responseHeaders = &head;
+    fetch.abandonWhen = options.abandonWhen;
     std::string body = WebFetch(url, fetch);
     answer.finalAddress = url;
     answer.status = StatusOfHead(head);

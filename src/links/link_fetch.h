@@ -21,6 +21,9 @@ using LinkFetch = std::function<LinkAnswer(const std::string& address)>;
 struct LinkFetchOptions {
   int timeoutSeconds = 20;  // for each request
   std::string proxy;        // "host:port", empty for none
+  // Once true, the request in flight (or a hop after it) is given up at once: no answer,
+  // status 0. For a stopped run; a cheap, thread-safe read.
+  std::function<bool()> abandonWhen;
 };
 
 // WebFetch with its own redirect following turned off: each hop's status is read from the
