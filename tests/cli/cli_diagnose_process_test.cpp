@@ -2,8 +2,10 @@
 // --diagnose report and its exit status per verdict, the verdict's sentence before the summary
 // of an empty run, --verbose, --save-pages and --check-sources.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -171,6 +173,129 @@ TEST(CliDiagnose, SavePagesKeepsEveryAnswerInRequestOrder) {
   std::filesystem::remove_all(folder);
 }
 
+// Text from a page reaches the terminal without its control characters, in every way of
+// printing it: the rows (both encodings), --diagnose, --verbose (a Content-Type header in the
+// trace), pages.tsv; JSON escapes them.
+TEST(CliTerminalText, APagesEscapeSequencesNeverReachTheTerminal) {
+  TorrentAEmulator site;
+  site.SetCountText("1");
+  // Sets the terminal's title, rings, clears the screen; 丂 (GBK 81 40) and the C1 control
+  // U+009B (a CSI on some terminals) between them.
+  const std::string title =
+      "\x1b]0;pwned\x07电影\xC2\x9B"
+      "2J丂\x1b[2J";
+  site.SetHits({{title, "/d/1\t.html", "HASH\x1b[K1"}});
+  site.Site().SetOverride([](const SiteRequest& request) -> std::optional<SiteReply> {
+    if (request.path != "/d/1\t.html" && request.path != "/d/1%09.html") return std::nullopt;
+    return SiteReply::Html("<textarea>magnet:?xt=urn:btih:HASH\x1b[K1</textarea>",
+                           "text/html; charset=utf-8; x=\x1b[31m");
+  });
+  const auto env = Hosts({{"BRISCA_TORRENT_A_HOST", site.HostPort()}});
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("brisca-text-pages-" + std::to_string(getpid()));
+  std::filesystem::remove_all(folder);
+  struct Run {
+    std::vector<std::string> args;
+    bool gbk;
+  };
+  const std::vector<Run> runs = {
+      {{"--source", "bt1", "电影"}, false},
+      {{"--source", "bt1", "--encoding", "gbk", Gbk("电影")}, true},
+      {{"--source", "bt1", "--diagnose", "电影"}, false},
+      {{"--source", "bt1", "--verbose", "--save-pages", folder.string(), "电影"}, false},
+      {{"--source", "bt1", "--verbose", "--encoding", "gbk", Gbk("电影")}, true},
+  };
+  for (const Run& run : runs) {
+    SCOPED_TRACE(testing::PrintToString(run.args));
+    const ChildResult r = Cli(run.args, env);
+    for (const std::string* text : {&r.out, &r.err}) {
+      EXPECT_EQ(text->find_first_of(std::string("\x1b\x07\x7f\0", 4)), std::string::npos) << *text;
+      if (!run.gbk) {
+        EXPECT_EQ(text->find("\xC2\x9B"), std::string::npos) << *text;
+      }
+    }
+    if (run.args[2] == "--diagnose") continue;  // its report stands in place of the rows
+    // The title's printable part stays, whole characters included (丂's lead byte is 0x81);
+    // U+009B has no GBK character, so the page's conversion made it a "?".
+    const std::string shown = run.gbk ? Gbk("]0;pwned电影?2J丂[2J") : "]0;pwned电影?2J丂[2J";
+    EXPECT_NE((r.out + r.err).find(shown), std::string::npos) << r.out << r.err;
+  }
+  // The trace of a verbose run names the header, without its escape.
+  const ChildResult verbose = Cli(runs[3].args, env);
+  EXPECT_NE(verbose.err.find("x=[31m"), std::string::npos) << verbose.err;
+  // pages.tsv: five columns on each line, whatever the address holds.
+  std::ifstream index(folder / "pages.tsv", std::ios::binary);
+  int lines = 0;
+  for (std::string line; std::getline(index, line); ++lines) {
+    EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 4) << line;
+    EXPECT_EQ(line.find_first_of(std::string("\x1b\r", 2)), std::string::npos) << line;
+  }
+  EXPECT_EQ(lines, 4);
+  std::filesystem::remove_all(folder);
+
+  const ChildResult json = Cli({"--source", "bt1", "--format", "json", "电影"}, env);
+  EXPECT_NE(json.out.find("\"title\":\"\\u001B]0;pwned\\u0007电影"), std::string::npos) << json.out;
+}
+
+// --save-pages: every file is made new, and a write that fails ends the run with status 3.
+class SavePages : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("brisca-save-" + std::to_string(getpid()) + "-" +
+               testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    site_.SetCountText("30");
+    site_.SetHits(TorrentAEmulator::NumberedHits(30));
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+  static std::string Read(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  std::vector<std::string> Env() const {
+    return Hosts({{"BRISCA_TORRENT_A_HOST", site_.HostPort()}});
+  }
+
+  std::filesystem::path folder_;
+  TorrentAEmulator site_;
+};
+
+TEST_F(SavePages, ALinkLeftWhereAPageGoesIsReplacedNotWrittenThrough) {
+  const std::filesystem::path pages = folder_ / "pages", outside = folder_ / "outside.txt";
+  std::filesystem::create_directories(pages);
+  { std::ofstream(outside) << "keep me"; }
+  std::filesystem::create_symlink(outside, pages / "0002.html");
+  std::filesystem::create_symlink(outside, pages / "pages.tsv");
+  const ChildResult r =
+      Cli({"--parallel", "1", "--save-pages", pages.string(), "--source", "bt1", "k"}, Env());
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(Read(outside), "keep me");
+  EXPECT_FALSE(std::filesystem::is_symlink(pages / "0002.html"));
+  EXPECT_NE(Read(pages / "0002.html").find("/d/1.html"), std::string::npos);
+  EXPECT_EQ(Read(pages / "pages.tsv").rfind("number\tstatus\t", 0), 0u);
+}
+
+TEST_F(SavePages, AFailedWriteEndsTheRunWithStatus3) {
+  // A shell limits the size of every file the program writes to 2 KB (one page is larger) and
+  // ignores SIGXFSZ, so the write fails with EFBIG as on a full disk.
+  const std::filesystem::path pages = folder_ / "pages";
+  const ChildResult r =
+      RunChild("/bin/sh",
+               {"-c", "trap '' XFSZ; ulimit -f 4; exec \"$0\" \"$@\"", BRISCA_CLI_BINARY,
+                "--parallel", "1", "--save-pages", pages.string(), "--source", "bt1", "k"},
+               Env());
+  EXPECT_EQ(r.exitCode, 3) << r.err;
+  EXPECT_NE(r.err.find("--save-pages: cannot write " + (pages / "0001.html").string() +
+                       ": File too large"),
+            std::string::npos)
+      << r.err;
+  // The run ended there: no further page was asked for.
+  EXPECT_LE(site_.Site().RequestCount(), 2);
+  EXPECT_FALSE(std::filesystem::exists(pages / "0003.html"));
+}
+
 TEST(CliDiagnose, CheckSourcesPrintsAHealthTable) {
   WebSearchEmulator web;
   web.SetCountText("2");
@@ -188,8 +313,13 @@ TEST(CliDiagnose, CheckSourcesPrintsAHealthTable) {
                                         "bt1\tNO_RESULTS\t0\t", "bt2\tNOT_CONFIGURED\t0\t"};
   for (size_t i = 0; i < starts.size(); ++i) {
     EXPECT_EQ(lines[i].rfind(starts[i], 0), 0u) << lines[i];
-    EXPECT_EQ(lines[i].substr(lines[i].size() - 3), " ms") << lines[i];
+    EXPECT_EQ(std::count(lines[i].begin(), lines[i].end(), '\t'), 4) << lines[i];
+    EXPECT_NE(lines[i].find(" ms\t"), std::string::npos) << lines[i];
   }
+  // Each line ends with the verdict's sentence, the one the window shows.
+  EXPECT_TRUE(lines[0].ends_with("\t搜索成功，找到 2 个结果。")) << lines[0];
+  EXPECT_NE(lines[3].find("请用环境变量 BRISCA_TORRENT_B_HOST 指定它的网址"), std::string::npos)
+      << lines[3];
   // Each source ran with its probe keyword.
   ASSERT_GE(bt1.Site().RequestCount(), 1);
   EXPECT_EQ(bt1.Site().Targets()[0], "/q/%E7%94%B5%E5%BD%B1/page/1");
