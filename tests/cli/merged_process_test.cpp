@@ -6,11 +6,14 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/child_process.h"
+#include "support/loopback_site.h"
 #include "support/share_search_emulator.h"
 #include "support/torrent_a_emulator.h"
 #include "support/torrent_b_emulator.h"
@@ -126,6 +129,116 @@ TEST_F(FourSitesProcess, SigintStopsEverySource) {
       << r.err;
   EXPECT_LT(web_.Site().RequestCount(), 11);
   EXPECT_LT(share_.Site().RequestCount(), 100);
+}
+
+// A cloud disk whose share pages never answer until the test lets them go: the link checks
+// hang as with a long --link-timeout.
+class HangingCloudDisk {
+ public:
+  HangingCloudDisk() {
+    site_.SetRequestHook([this](const SiteRequest&) {
+      ++asked_;
+      while (!released_.load()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    });
+  }
+  ~HangingCloudDisk() { Release(); }
+  void Release() { released_ = true; }
+  int Asked() const { return asked_.load(); }
+  std::string Origin() const { return site_.Origin(); }
+  std::string HostPort() const { return site_.HostPort(); }
+
+ private:
+  std::atomic<bool> released_{false};
+  std::atomic<int> asked_{0};
+  LoopbackSite site_{[](const SiteRequest&) { return SiteReply::Html("<html>资料</html>"); }};
+};
+
+// Waits until `done` holds, for at most 20 seconds.
+bool WaitFor(const std::function<bool()>& done) {
+  for (int i = 0; i < 2000 && !done(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return done();
+}
+
+std::vector<WebHit> ShareLinkHits(const std::string& origin, int n) {
+  std::vector<WebHit> hits;
+  for (int i = 1; i <= n; ++i)
+    hits.push_back({"资料" + std::to_string(i), origin + "/s/" + std::to_string(i)});
+  return hits;
+}
+
+// Each line is "number<TAB>title<TAB>address<TAB>state"; the states in order.
+std::vector<std::string> StatesOf(const std::vector<std::string>& lines) {
+  std::vector<std::string> states;
+  for (const std::string& line : lines) states.push_back(line.substr(line.rfind('\t') + 1));
+  return states;
+}
+
+TEST(LinkCheckStop, OneSigintGivesUpTheChecksInFlightAndPrintsEveryRowUnknown) {
+  HangingCloudDisk disk;
+  WebSearchEmulator web;
+  web.SetCountText("6");
+  web.SetHits(ShareLinkHits(disk.Origin(), 6));
+  ChildProcess process(
+      BRISCA_CLI_BINARY, {"--source", "web", "--check-links", "--link-timeout", "600", "k"},
+      {"BRISCA_WEB_SEARCH_HOST=" + web.HostPort(), "BRISCA_CLOUD_DISK_HOST=" + disk.HostPort(),
+       "BRISCA_SOURCES_DIR=/nonexistent/brisca-sources"});
+  // Four checks at once per host: four hang, two wait for a slot.
+  ASSERT_TRUE(WaitFor([&] { return disk.Asked() == 4; })) << disk.Asked();
+  kill(process.Pid(), SIGINT);
+  // The run ends without the hanging answers (the site is let go only afterwards).
+  const bool ended = WaitProcessEnded(process.Pid(), std::chrono::seconds(30));
+  disk.Release();
+  const ChildResult r = process.Wait();
+  ASSERT_TRUE(ended) << r.out << r.err;
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  const std::vector<std::string> out = Lines(r.out);
+  ASSERT_EQ(out.size(), 6u) << r.out;
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(out[i].rfind(std::to_string(i + 1) + "\t资料" + std::to_string(i + 1) + "\t", 0), 0u)
+        << out[i];
+  }
+  EXPECT_EQ(StatesOf(out), std::vector<std::string>(6, "unknown")) << r.out;
+  EXPECT_EQ(disk.Asked(), 4);
+}
+
+TEST(LinkCheckStop, ASecondSigintStillPrintsTheRowsHandedOnThenEnds130) {
+  HangingCloudDisk disk;
+  WebSearchEmulator web;
+  web.SetCountText("20");
+  web.SetHits(ShareLinkHits(disk.Origin(), 20));
+  // Page 2 hangs too: the source cannot end after the first Ctrl+C.
+  std::atomic<bool> released{false};
+  web.Site().SetRequestHook([&](const SiteRequest& request) {
+    if (request.query.find("first=11") == std::string::npos) return;
+    while (!released.load()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  });
+  ChildProcess process(
+      BRISCA_CLI_BINARY, {"--source", "web", "--check-links", "--link-timeout", "600", "k"},
+      {"BRISCA_WEB_SEARCH_HOST=" + web.HostPort(), "BRISCA_CLOUD_DISK_HOST=" + disk.HostPort(),
+       "BRISCA_SOURCES_DIR=/nonexistent/brisca-sources"});
+  ASSERT_TRUE(WaitFor([&] { return disk.Asked() == 4 && web.Site().RequestCount() >= 3; }))
+      << disk.Asked() << " " << web.Site().RequestCount();
+  for (int i = 0; i < 2; ++i) {
+    kill(process.Pid(), SIGINT);
+    EXPECT_TRUE(WaitSignalDelivered(process.Pid(), SIGINT, std::chrono::seconds(20)));
+  }
+  const bool ended = WaitProcessEnded(process.Pid(), std::chrono::seconds(30));
+  disk.Release();
+  released = true;
+  const ChildResult r = process.Wait();
+  ASSERT_TRUE(ended) << r.out << r.err;
+  EXPECT_EQ(r.exitCode, 130) << r.err;
+  // Rows 1 to 9 were handed on (row 10 is complete only when the source ends): each printed,
+  // in order, none with a state it was never given.
+  const std::vector<std::string> out = Lines(r.out);
+  ASSERT_EQ(out.size(), 9u) << r.out;
+  for (int i = 0; i < 9; ++i) {
+    EXPECT_EQ(out[i].rfind(std::to_string(i + 1) + "\t资料" + std::to_string(i + 1) + "\t", 0), 0u)
+        << out[i];
+  }
+  EXPECT_EQ(StatesOf(out), std::vector<std::string>(9, "unknown")) << r.out;
 }
 
 }  // namespace
