@@ -57,11 +57,25 @@ constexpr std::string_view kUsage =
     "\n"
     "Progress and the final summary go to standard error; a search without results says\n"
     "why just before the summary. Exit status: 0 results found, 1 no results, 2 bad\n"
-    "command line or no keyword, 3 export failed, 4 (--diagnose, --check-sources) the\n"
-    "source failed, 130 stopped by a second interrupt (the first one stops the search\n"
-    "after its current page).\n"
+    "command line or no keyword, 3 export or --save-pages failed, 4 (--diagnose,\n"
+    "--check-sources) the source failed, 130 stopped by a second interrupt (the first one\n"
+    "stops the search after its current page; with --check-links the checks under way are\n"
+    "given up, their rows printed as unknown).\n"
     "With several sources each source's summary is prefixed by [ID] and the last line is\n"
     "共 N 个结果，合并重复 D 个丨web N1丨… (rows printed, rows folded, rows each source found).\n";
+
+constexpr std::string_view kHostHelp =
+    "\n"
+    "Each source's site can be moved with a variable holding host[:port] (a leading\n"
+    "http:// or https:// and one trailing / are taken off; a value with a path, a query or\n"
+    "user info is refused before any request):\n"
+    "  BRISCA_WEB_SEARCH_HOST    web (搜索引擎1), default cn.bing.com\n"
+    "  BRISCA_SHARE_SEARCH_HOST  share (搜索引擎2), no built-in site\n"
+    "  BRISCA_CLOUD_DISK_HOST    share's cloud-disk share links, default pan.baidu.com\n"
+    "  BRISCA_TORRENT_A_HOST     bt1 (BT种子1), no built-in site\n"
+    "  BRISCA_TORRENT_B_HOST     bt2 (BT种子2), no built-in site\n"
+    "  BRISCA_SOURCES_DIR        the user's sources folder (definition files that replace or\n"
+    "                            add sources)\n";
 
 bool ParseSource(std::string_view text, Options& options) {
   static constexpr std::array<std::pair<std::string_view, Source>, 4> kSources{{
@@ -328,6 +342,10 @@ ParsedOptions ParseOptions(std::span<const std::string> args) {
 
 std::string_view UsageText() {
   return kUsage;
+}
+
+std::string_view HostHelpText() {
+  return kHostHelp;
 }
 
 }  // namespace brisca::cli

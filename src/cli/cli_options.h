@@ -73,5 +73,7 @@ ParsedOptions ParseOptions(std::span<const std::string> args);
 
 // The usage text (UTF-8), ending with a line end.
 std::string_view UsageText();
+// What --help adds after the usage: the BRISCA_* variables (UTF-8).
+std::string_view HostHelpText();
 
 }  // namespace brisca::cli

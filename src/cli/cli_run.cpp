@@ -14,6 +14,7 @@
 #include "providers/host_table.h"
 #include "providers/providers.h"
 #include "providers/search_texts.h"
+#include "providers/source_registry.h"
 #include "text/gbk.h"
 
 #ifndef BRISCA_VERSION
@@ -97,7 +98,12 @@ int RunBriscaCli(std::span<const std::string> args, const ConsoleStreams& stream
   if (!options.help && !options.version) ReportRejectedDefinitions(streams, encoding);
   if (!parsed.ok()) return RefuseCommandLine(streams, encoding, parsed.error);
   if (options.help) {
-    streams.out << LiteralToOutput(UsageText(), encoding);
+    const std::string folder = UserSourcesFolder();
+    streams.out << LiteralToOutput(UsageText(), encoding)
+                << LiteralToOutput(HostHelpText(), encoding)
+                << LiteralToOutput("The user's sources folder now: " +
+                                       (folder.empty() ? std::string("(none)") : folder) + "\n",
+                                   encoding);
     streams.out.flush();
     return kExitFound;
   }

@@ -159,14 +159,54 @@ const SourceRegistry& Sources() {
   return registry;
 }
 
+namespace {
+
+bool IsHostCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+         c == '-' || c == '_' || c == ':' || c == '[' || c == ']';
+}
+
+bool StartsWithIgnoringCase(std::string_view text, std::string_view start) {
+  return text.size() >= start.size() &&
+         std::equal(start.begin(), start.end(), text.begin(), [](char a, char b) {
+           return a == (b >= 'A' && b <= 'Z' ? static_cast<char>(b - 'A' + 'a') : b);
+         });
+}
+
+std::string HostOfVariable(const std::string& name, const std::string& fallback) {
+  const std::string value = VariableValue(name);
+  if (value.empty()) return fallback;
+  return HostOfVariableValue(value).value_or(value);
+}
+
+}  // namespace
+
+std::optional<std::string> HostOfVariableValue(std::string_view value) {
+  for (std::string_view scheme : {"http://", "https://"}) {
+    if (StartsWithIgnoringCase(value, scheme)) {
+      value.remove_prefix(scheme.size());
+      if (value.ends_with('/')) value.remove_suffix(1);
+      break;
+    }
+  }
+  if (value.empty() || !std::all_of(value.begin(), value.end(), IsHostCharacter)) {
+    return std::nullopt;
+  }
+  return std::string(value);
+}
+
+std::optional<std::string> RefusedHostValue(const std::string& name) {
+  std::string value = VariableValue(name);
+  if (value.empty() || HostOfVariableValue(value)) return std::nullopt;
+  return value;
+}
+
 std::string EffectiveHost(const SourceDefinition& definition) {
-  std::string value = VariableValue(definition.hostVariable);
-  return value.empty() ? definition.host : value;
+  return HostOfVariable(definition.hostVariable, definition.host);
 }
 
 std::string EffectiveHost(const NamedHost& host) {
-  std::string value = VariableValue(host.variable);
-  return value.empty() ? host.host : value;
+  return HostOfVariable(host.variable, host.host);
 }
 
 }  // namespace brisca

@@ -3,6 +3,7 @@
 // folder (a file whose id is a built-in one replaces it; other ids add sources). The
 // process-wide registry is loaded once, on first use, and only read afterwards: any thread
 // may read it.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,8 +59,20 @@ std::string UserSourcesFolder();
 // The process-wide registry, loaded from the built-ins and UserSourcesFolder() on first use.
 const SourceRegistry& Sources();
 
-// The host an address of `definition` uses: its variable's value when set and not empty,
-// otherwise the definition's host. Read afresh each time.
+// A BRISCA_*_HOST value as the host it names. "host[:port]" stands as it is (a name, an IPv4
+// or a bracketed IPv6 address, an optional port); so does "http://host[:port]" or
+// "https://host[:port]", with or without one trailing "/", once the scheme and the slash are
+// taken off (the definition's addresses keep their own scheme). Anything else (a path, a
+// query, user info, a blank) is no host: nullopt, and the source refuses to run.
+std::optional<std::string> HostOfVariableValue(std::string_view value);
+
+// The value of the variable `name` when it is set and not empty, but no host
+// (HostOfVariableValue); nullopt otherwise.
+std::optional<std::string> RefusedHostValue(const std::string& name);
+
+// The host an address of `definition` uses: its variable's value when set and not empty (as
+// HostOfVariableValue reads it; a refused value as it stands), otherwise the definition's
+// host. Read afresh each time.
 std::string EffectiveHost(const SourceDefinition& definition);
 std::string EffectiveHost(const NamedHost& host);
 

@@ -2,6 +2,7 @@
 
 #include "http/url_parts.h"
 #include "providers/source_registry.h"
+#include "text/gbk.h"
 
 namespace brisca {
 
@@ -21,6 +22,24 @@ std::string SiteCaption(std::string_view site, const SourceDefinition& definitio
   return site.empty() ? definition.name : std::string(site);
 }
 
+// The sentence refusing a host variable's value that is no host (HostOfVariableValue).
+std::string RefusedValueSentence(std::string_view variable) {
+  return Gbk("环境变量 ") + std::string(variable) +
+         Gbk(" 的值不是网站的主机名：请只写“主机名[:端口]”（例如 127.0.0.1:8080），不带路径、"
+             "查询或用户名。没有发送任何请求。");
+}
+
+// The first of the definition's host variables whose value is refused, with its sentence.
+std::optional<std::string> RefusedVariableSentence(const SourceDefinition& definition) {
+  if (RefusedHostValue(definition.hostVariable)) {
+    return RefusedValueSentence(definition.hostVariable);
+  }
+  for (const NamedHost& host : definition.hosts) {
+    if (RefusedHostValue(host.variable)) return RefusedValueSentence(host.variable);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 bool IsPlaceholderHost(std::string_view host) {
@@ -31,6 +50,7 @@ bool IsPlaceholderHost(std::string_view host) {
 
 std::optional<std::string> NotConfiguredReason(const SourceDefinition& definition,
                                                std::string_view site) {
+  if (std::optional<std::string> refused = RefusedVariableSentence(definition)) return refused;
   if (IsPlaceholderHost(EffectiveHost(definition))) {
     return NotConfiguredSentence(definition.name, definition.hostVariable);
   }

@@ -16,7 +16,8 @@ namespace brisca {
 // placeholder that stands in until a user gives the source a real site.
 bool IsPlaceholderHost(std::string_view host);
 
-// The NOT_CONFIGURED sentence when `definition`'s effective host is a placeholder, or when
+// The NOT_CONFIGURED sentence when one of `definition`'s host variables holds a value that is
+// no host (it names the variable), when its effective host is a placeholder, or when
 // its addresses name {site} and `site` (the chosen cloud-drive host) is one; nullopt when
 // the source can run.
 std::optional<std::string> NotConfiguredReason(const SourceDefinition& definition,

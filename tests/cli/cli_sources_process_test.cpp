@@ -36,6 +36,57 @@ TEST_F(CliSourcesTest, ListsTheBuiltInsWithTheHostsTheyUseNow) {
   EXPECT_EQ(r.err, "");
 }
 
+TEST_F(CliSourcesTest, HelpNamesEveryHostVariableAndTheSourcesFolderInUse) {
+  const ChildResult r = Cli({"--help"});
+  EXPECT_EQ(r.exitCode, 0);
+  for (const char* name :
+       {"BRISCA_WEB_SEARCH_HOST", "BRISCA_SHARE_SEARCH_HOST", "BRISCA_CLOUD_DISK_HOST",
+        "BRISCA_TORRENT_A_HOST", "BRISCA_TORRENT_B_HOST", "BRISCA_SOURCES_DIR"}) {
+    EXPECT_NE(r.out.find(std::string("  ") + name + " "), std::string::npos) << name;
+  }
+  EXPECT_NE(r.out.find("The user's sources folder now: " + folder_.Path() + "\n"),
+            std::string::npos)
+      << r.out;
+}
+
+// A host variable's value is host[:port]; a scheme and a bare trailing slash are taken off,
+// anything else is refused with a sentence naming the variable, before any request.
+TEST_F(CliSourcesTest, AHostValueIsAHostOrRefusedBeforeAnyRequest) {
+  TorrentBEmulator site;
+  site.SetCountText("1");
+  site.SetHits(TorrentBEmulator::NumberedHits(1));
+  const std::string port = std::to_string(site.Site().Port());
+  struct Case {
+    std::string value;
+    bool taken;  // the run reaches the site
+  };
+  const std::vector<Case> cases = {
+      {"127.0.0.1:" + port, true},         {"http://127.0.0.1:" + port + "/", true},
+      {"HTTPS://127.0.0.1:" + port, true}, {"http://127.0.0.1:" + port + "/x", false},
+      {"127.0.0.1:" + port + "/", false},  {"http://u@127.0.0.1:" + port + "/", false},
+      {"127.0.0.1:" + port + "?q", false}, {"http://", false},
+      {"127.0.0.1 :" + port, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    const int before = site.Site().RequestCount();
+    const ChildResult r =
+        Cli({"--diagnose", "--source", "bt2", "k"}, {"BRISCA_TORRENT_B_HOST=" + c.value});
+    if (c.taken) {
+      EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+      EXPECT_GT(site.Site().RequestCount(), before);
+      EXPECT_NE(r.out.find("request (count): GET 200, "), std::string::npos) << r.out;
+    } else {
+      EXPECT_EQ(r.exitCode, 4) << r.out << r.err;
+      EXPECT_EQ(site.Site().RequestCount(), before);
+      EXPECT_NE(r.out.find("verdict: NOT_CONFIGURED 环境变量 BRISCA_TORRENT_B_HOST 的值不是网站的"
+                           "主机名"),
+                std::string::npos)
+          << r.out;
+    }
+  }
+}
+
 TEST_F(CliSourcesTest, APrintedDefinitionSavedUnderANewIdIsASourceOfItsOwn) {
   TorrentBEmulator site;
   site.SetCountText("1");
