@@ -46,7 +46,8 @@ class LinkChecker {
   // `fetch` empty: WebLinkFetch() with its defaults.
   LinkChecker(std::vector<LinkSite> sites, LinkCheckOptions options, LinkFetch fetch = {});
   // Checks not started (also those waiting for a host's slot) are dropped; the requests
-  // under way finish first, within their time-out.
+  // under way finish first, within their time-out (at once when the fetch gives up on a
+  // stop, as WebLinkFetch with abandonWhen does).
   ~LinkChecker();
   LinkChecker(const LinkChecker&) = delete;
   LinkChecker& operator=(const LinkChecker&) = delete;
