@@ -163,8 +163,7 @@ class MergedRun {
       LinkFetchOptions fetchOptions;
       fetchOptions.timeoutSeconds = options_.linkTimeoutSeconds;
       // Ctrl+C gives up the checks in flight: their rows are printed at once, `unknown`.
-      fetchOptions.abandonWhen = stop_.Predicate();
-      fetch = WebLinkFetch(fetchOptions);
+      fetch = WebLinkFetch(fetchOptions, stop_.Predicate());
     }
     checker_ = std::make_unique<LinkChecker>(CheckedLinkSites(Sources()), std::move(checks),
                                              std::move(fetch));

@@ -34,7 +34,8 @@ std::optional<std::string> HostOf(std::string_view address) {
   return std::move(parts->host);
 }
 
-LinkAnswer FetchLink(const std::string& address, const LinkFetchOptions& options) {
+LinkAnswer FetchLink(const std::string& address, const LinkFetchOptions& options,
+                     const std::function<bool()>& abandonWhen) {
   LinkAnswer answer;
   const std::optional<std::string> host = HostOf(address);
   std::string url(AddressText(address));
@@ -45,7 +46,7 @@ LinkAnswer FetchLink(const std::string& address, const LinkFetchOptions& options
     fetch.proxy = options.proxy;
     fetch.followRedirects = false;
     fetch.responseHeaders = &head;
-    fetch.abandonWhen = options.abandonWhen;
+    fetch.abandonWhen = abandonWhen;
     std::string body = WebFetch(url, fetch);
     answer.finalAddress = url;
     answer.status = StatusOfHead(head);
@@ -73,10 +74,9 @@ int StatusOfHead(std::string_view head) {
   return status;
 }
 
-LinkFetch WebLinkFetch(LinkFetchOptions options) {
-  return [options = std::move(options)](const std::string& address) {
-    return FetchLink(address, options);
-  };
+LinkFetch WebLinkFetch(LinkFetchOptions options, std::function<bool()> abandonWhen) {
+  return [options = std::move(options), abandonWhen = std::move(abandonWhen)](
+             const std::string& address) { return FetchLink(address, options, abandonWhen); };
 }
 
 }  // namespace brisca

@@ -21,16 +21,15 @@ using LinkFetch = std::function<LinkAnswer(const std::string& address)>;
 struct LinkFetchOptions {
   int timeoutSeconds = 20;  // for each request
   std::string proxy;        // "host:port", empty for none
-  // Once true, the request in flight (or a hop after it) is given up at once: no answer,
-  // status 0. For a stopped run; a cheap, thread-safe read.
-  std::function<bool()> abandonWhen;
 };
 
 // WebFetch with its own redirect following turned off: each hop's status is read from the
 // response head, and a redirect is followed (up to kMaxRedirects) only when its target is on
 // the same host as the address asked for (port and scheme may differ: a drive commonly sends
 // http to https). The body is turned into GBK unless the head names a GBK-family charset.
-LinkFetch WebLinkFetch(LinkFetchOptions options = {});
+// Once `abandonWhen` (when given) is true, the request in flight (or a hop after it) is given
+// up at once: no answer, status 0. For a stopped run; a cheap, thread-safe read.
+LinkFetch WebLinkFetch(LinkFetchOptions options = {}, std::function<bool()> abandonWhen = {});
 
 // The code on the status line of a raw response head ("HTTP/1.1 404 Not Found" -> 404),
 // 0 when there is none.

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -168,11 +169,27 @@ std::vector<WebHit> ShareLinkHits(const std::string& origin, int n) {
   return hits;
 }
 
-// Each line is "number<TAB>title<TAB>address<TAB>state"; the states in order.
-std::vector<std::string> StatesOf(const std::vector<std::string>& lines) {
-  std::vector<std::string> states;
-  for (const std::string& line : lines) states.push_back(line.substr(line.rfind('\t') + 1));
-  return states;
+// Rows 1 to n in order, each "number<TAB>资料k<TAB>address<TAB>unknown".
+void ExpectRowsUnknown(const std::string& printed, int n) {
+  const std::vector<std::string> out = Lines(printed);
+  ASSERT_EQ(out.size(), static_cast<size_t>(n)) << printed;
+  for (int i = 0; i < n; ++i) {
+    const std::string k = std::to_string(i + 1);
+    EXPECT_EQ(out[i].rfind(k + "\t资料" + k + "\t", 0), 0u) << out[i];
+    EXPECT_TRUE(out[i].ends_with("\tunknown")) << out[i];
+  }
+}
+
+// brisca-cli checking the links of `web`'s rows against `disk`, with a time-out far longer
+// than any test.
+std::unique_ptr<ChildProcess> StartChecks(const WebSearchEmulator& web,
+                                          const HangingCloudDisk& disk) {
+  return std::make_unique<ChildProcess>(
+      BRISCA_CLI_BINARY,
+      std::vector<std::string>{"--source", "web", "--check-links", "--link-timeout", "600", "k"},
+      std::vector<std::string>{"BRISCA_WEB_SEARCH_HOST=" + web.HostPort(),
+                               "BRISCA_CLOUD_DISK_HOST=" + disk.HostPort(),
+                               "BRISCA_SOURCES_DIR=/nonexistent/brisca-sources"});
 }
 
 TEST(LinkCheckStop, OneSigintGivesUpTheChecksInFlightAndPrintsEveryRowUnknown) {
@@ -180,26 +197,17 @@ TEST(LinkCheckStop, OneSigintGivesUpTheChecksInFlightAndPrintsEveryRowUnknown) {
   WebSearchEmulator web;
   web.SetCountText("6");
   web.SetHits(ShareLinkHits(disk.Origin(), 6));
-  ChildProcess process(
-      BRISCA_CLI_BINARY, {"--source", "web", "--check-links", "--link-timeout", "600", "k"},
-      {"BRISCA_WEB_SEARCH_HOST=" + web.HostPort(), "BRISCA_CLOUD_DISK_HOST=" + disk.HostPort(),
-       "BRISCA_SOURCES_DIR=/nonexistent/brisca-sources"});
+  const std::unique_ptr<ChildProcess> process = StartChecks(web, disk);
   // Four checks at once per host: four hang, two wait for a slot.
   ASSERT_TRUE(WaitFor([&] { return disk.Asked() == 4; })) << disk.Asked();
-  kill(process.Pid(), SIGINT);
+  kill(process->Pid(), SIGINT);
   // The run ends without the hanging answers (the site is let go only afterwards).
-  const bool ended = WaitProcessEnded(process.Pid(), std::chrono::seconds(30));
+  const bool ended = WaitProcessEnded(process->Pid(), std::chrono::seconds(30));
   disk.Release();
-  const ChildResult r = process.Wait();
+  const ChildResult r = process->Wait();
   ASSERT_TRUE(ended) << r.out << r.err;
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  const std::vector<std::string> out = Lines(r.out);
-  ASSERT_EQ(out.size(), 6u) << r.out;
-  for (int i = 0; i < 6; ++i) {
-    EXPECT_EQ(out[i].rfind(std::to_string(i + 1) + "\t资料" + std::to_string(i + 1) + "\t", 0), 0u)
-        << out[i];
-  }
-  EXPECT_EQ(StatesOf(out), std::vector<std::string>(6, "unknown")) << r.out;
+  ExpectRowsUnknown(r.out, 6);
   EXPECT_EQ(disk.Asked(), 4);
 }
 
@@ -214,31 +222,22 @@ TEST(LinkCheckStop, ASecondSigintStillPrintsTheRowsHandedOnThenEnds130) {
     if (request.query.find("first=11") == std::string::npos) return;
     while (!released.load()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   });
-  ChildProcess process(
-      BRISCA_CLI_BINARY, {"--source", "web", "--check-links", "--link-timeout", "600", "k"},
-      {"BRISCA_WEB_SEARCH_HOST=" + web.HostPort(), "BRISCA_CLOUD_DISK_HOST=" + disk.HostPort(),
-       "BRISCA_SOURCES_DIR=/nonexistent/brisca-sources"});
+  const std::unique_ptr<ChildProcess> process = StartChecks(web, disk);
   ASSERT_TRUE(WaitFor([&] { return disk.Asked() == 4 && web.Site().RequestCount() >= 3; }))
       << disk.Asked() << " " << web.Site().RequestCount();
   for (int i = 0; i < 2; ++i) {
-    kill(process.Pid(), SIGINT);
-    EXPECT_TRUE(WaitSignalDelivered(process.Pid(), SIGINT, std::chrono::seconds(20)));
+    kill(process->Pid(), SIGINT);
+    EXPECT_TRUE(WaitSignalDelivered(process->Pid(), SIGINT, std::chrono::seconds(20)));
   }
-  const bool ended = WaitProcessEnded(process.Pid(), std::chrono::seconds(30));
+  const bool ended = WaitProcessEnded(process->Pid(), std::chrono::seconds(30));
   disk.Release();
   released = true;
-  const ChildResult r = process.Wait();
+  const ChildResult r = process->Wait();
   ASSERT_TRUE(ended) << r.out << r.err;
   EXPECT_EQ(r.exitCode, 130) << r.err;
   // Rows 1 to 9 were handed on (row 10 is complete only when the source ends): each printed,
   // in order, none with a state it was never given.
-  const std::vector<std::string> out = Lines(r.out);
-  ASSERT_EQ(out.size(), 9u) << r.out;
-  for (int i = 0; i < 9; ++i) {
-    EXPECT_EQ(out[i].rfind(std::to_string(i + 1) + "\t资料" + std::to_string(i + 1) + "\t", 0), 0u)
-        << out[i];
-  }
-  EXPECT_EQ(StatesOf(out), std::vector<std::string>(9, "unknown")) << r.out;
+  ExpectRowsUnknown(r.out, 9);
 }
 
 }  // namespace
