@@ -8,7 +8,9 @@ seconds=${1:-60}
 only=${2:-}
 [ "$seconds" = "--smoke" ] && seconds=5
 dir=build/fuzz
+# -O1 with line tables: libFuzzer's usual flags, enough for file:line in a crash report.
 CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
   -DBRISCA_BUILD_FUZZ=ON -DBRISCA_SANITIZE="address;undefined" -DBRISCA_BUILD_GUI=OFF \
   -DBRISCA_BUILD_TESTS=OFF -DBRISCA_BUILD_BENCH=OFF >/dev/null
 cmake --build "$dir" -j "$(nproc)"

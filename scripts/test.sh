@@ -39,6 +39,12 @@ release_build() {
   done
 }
 
+# The sanitizer builds compile at -O1 with line tables only (-g1): what the sanitizers' own
+# documentation suggests, enough for file:line in every report, and about a third less compile
+# time than -O2 -g.
+sanitizer_flags=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DBRISCA_BUILD_BENCH=OFF
+  -DBRISCA_X11_TESTS=OFF)
+
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/tsan.supp"
@@ -49,11 +55,9 @@ run_suite normal --
 stage release
 release_build
 stage asan
-run_suite asan -- -DBRISCA_SANITIZE="address;undefined" -DBRISCA_BUILD_BENCH=OFF \
-  -DBRISCA_X11_TESTS=OFF
+run_suite asan -- -DBRISCA_SANITIZE="address;undefined" "${sanitizer_flags[@]}"
 stage tsan
-run_suite tsan -LE single_threaded -- -DBRISCA_SANITIZE=thread -DBRISCA_BUILD_BENCH=OFF \
-  -DBRISCA_X11_TESTS=OFF
+run_suite tsan -LE single_threaded -- -DBRISCA_SANITIZE=thread "${sanitizer_flags[@]}"
 if [ -x scripts/fuzz.sh ]; then
   stage fuzz
   bash scripts/fuzz.sh --smoke
