@@ -66,7 +66,7 @@ void BM_WebSearchPage(benchmark::State& state) {
     rows = 0;
     for (const PageEntry& entry : PageEntriesOf(web, body, matchers)) {
       benchmark::DoNotOptimize(RowTitleOf(web, entry));
-      benchmark::DoNotOptimize(ApplySteps(entry.link, web.linkSteps));
+      benchmark::DoNotOptimize(ApplySteps(entry.link, web.layouts[0].linkSteps));
       ++rows;
     }
   }
@@ -88,7 +88,7 @@ void BM_ShareSearchPage(benchmark::State& state) {
     rows = 0;  // the site's pages are GBK: used as they come
     for (const PageEntry& entry : PageEntriesOf(share, page, matchers)) {
       benchmark::DoNotOptimize(RowTitleOf(share, entry));
-      benchmark::DoNotOptimize(ApplySteps(entry.link, share.linkSteps));
+      benchmark::DoNotOptimize(ApplySteps(entry.link, share.layouts[0].linkSteps));
       ++rows;
     }
   }
@@ -190,15 +190,15 @@ void BM_WebSearchStep(benchmark::State& state) {
         benchmark::DoNotOptimize(StripStrongTags(body));
         break;
       case Step::TitlePattern:
-        matchers.title.Execute(web.titlePattern, stripped);
+        matchers.title.Execute(web.layouts[0].titlePattern, stripped);
         break;
       case Step::LinkPattern:
-        matchers.link.Execute(web.linkPattern, stripped);
+        matchers.link.Execute(web.layouts[0].linkPattern, stripped);
         break;
       case Step::Rows:
         for (const PageEntry& entry : entries) {
           benchmark::DoNotOptimize(RowTitleOf(web, entry));
-          benchmark::DoNotOptimize(ApplySteps(entry.link, web.linkSteps));
+          benchmark::DoNotOptimize(ApplySteps(entry.link, web.layouts[0].linkSteps));
         }
         break;
       case Step::Entries:

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "providers/definition_checks.h"
+#include "providers/html_page.h"
 #include "providers/toml_guard.h"
 #include "text/gbk.h"
 
@@ -54,6 +55,9 @@ class TableReader {
  public:
   TableReader(const toml::table& table, std::string path, Reporter& report,
               std::initializer_list<std::string_view> allowed)
+      : TableReader(table, std::move(path), report, std::vector<std::string_view>(allowed)) {}
+  TableReader(const toml::table& table, std::string path, Reporter& report,
+              const std::vector<std::string_view>& allowed)
       : table_(table), path_(std::move(path)), report_(report) {
     for (const auto& [key, node] : table_) {
       if (std::find(allowed.begin(), allowed.end(), key.str()) == allowed.end()) {
@@ -196,8 +200,9 @@ std::string Indexed(std::string_view path, std::size_t index) {
 // One step of a steps array: a table with the step's key (and "with" for a replacement).
 std::optional<TextStep> ReadStep(const toml::table& table, const std::string& path,
                                  Reporter& report, bool titleSteps) {
-  static constexpr std::string_view kKinds[] = {"delete",     "replace",        "between",
-                                                "after_last", "percent_decode", "stop_if_empty"};
+  static constexpr std::string_view kKinds[] = {
+      "delete",        "replace",   "between",        "after_last", "percent_decode",
+      "stop_if_empty", "html_text", "unwrap_redirect"};
   std::string_view kind;
   for (std::string_view candidate : kKinds) {
     if (table.get(candidate) != nullptr && kind.empty()) kind = candidate;
@@ -205,11 +210,14 @@ std::optional<TextStep> ReadStep(const toml::table& table, const std::string& pa
   if (kind.empty() || (kind == "stop_if_empty" && !titleSteps)) {
     report.At(table.source(), path,
               std::string("a step is one of delete, replace, between, after_last, "
-                          "percent_decode") +
+                          "percent_decode, html_text, unwrap_redirect") +
                   (titleSteps ? ", stop_if_empty" : " (stop_if_empty only among title steps)"));
     return std::nullopt;
   }
-  TableReader reader(table, path, report, {kind, kind == "replace" ? "with" : kind});
+  const std::string_view second = kind == "replace"           ? "with"
+                                  : kind == "unwrap_redirect" ? "prefix"
+                                                              : kind;
+  TableReader reader(table, path, report, {kind, second});
   TextStep step;
   if (kind == "delete" || kind == "replace" || kind == "after_last") {
     step.kind = kind == "delete"    ? TextStep::Kind::Delete
@@ -232,8 +240,12 @@ std::optional<TextStep> ReadStep(const toml::table& table, const std::string& pa
     const std::optional<std::size_t> choice = reader.Choice(kind, true, {"bytes", "utf-8"});
     step.kind =
         choice == 0u ? TextStep::Kind::PercentDecodeBytes : TextStep::Kind::PercentDecodeUtf8;
+  } else if (kind == "unwrap_redirect") {
+    step.kind = TextStep::Kind::UnwrapRedirect;
+    if (auto field = reader.Text(kind, true)) step.text = Gbk(*field);
+    if (auto prefix = reader.Text("prefix", false)) step.with = Gbk(*prefix);
   } else {
-    step.kind = TextStep::Kind::StopIfEmpty;
+    step.kind = kind == "html_text" ? TextStep::Kind::HtmlText : TextStep::Kind::StopIfEmpty;
     if (reader.Boolean(kind) == false)
       report.At(reader.Where(kind), path + "." + std::string(kind), "must be true");
   }
@@ -272,6 +284,17 @@ std::string ReadPattern(TableReader& reader, std::string_view key, bool required
     reader.Report().At(reader.Where(key), Join(reader.Path(), key), "the pattern does not compile");
   }
   return pattern;
+}
+
+// An XPath 1.0 expression (GBK) once it compiled.
+std::string ReadPath(TableReader& reader, std::string_view key, bool required) {
+  const std::optional<std::string> text = reader.Text(key, required);
+  if (!text) return {};
+  std::string path = Gbk(*text);
+  if (!PathCompiles(path)) {
+    reader.Report().At(reader.Where(key), Join(reader.Path(), key), "the path does not compile");
+  }
+  return path;
 }
 
 PageEncoding ReadEncoding(TableReader& reader, std::string_view key, bool required) {
@@ -331,35 +354,139 @@ void ReadHosts(TableReader& top, SourceDefinition& definition) {
   }
 }
 
+// How a count table reads the count: by its steps, or by the path into the parsed page.
+void ReadCountReading(TableReader& reader, PageLayout& layout) {
+  layout.countSteps = ReadSteps(reader);
+  layout.countPath = ReadPath(reader, "path", false);
+  if (!layout.countPath.empty() && !layout.countSteps.empty()) {
+    reader.Report().At(reader.Where("path"), Join(reader.Path(), "path"),
+                       "a count is read by either steps or path");
+  }
+}
+
+// How a results table reads the entries: the two patterns over the region its steps cut
+// out, or the container's path and the fields' paths inside it.
+void ReadEntriesReading(TableReader& reader, PageLayout& layout) {
+  layout.pageSteps = ReadSteps(reader);
+  const bool parsed = reader.Node("entries", false) != nullptr;
+  if (!parsed) {
+    layout.titlePattern = ReadPattern(reader, "title_pattern", true);
+    layout.linkPattern = ReadPattern(reader, "link_pattern", true);
+    for (std::string_view key : {"title", "link", "size", "date", "code"}) {
+      if (reader.Node(key, false) != nullptr) {
+        reader.Report().At(reader.Where(key), Join(reader.Path(), key),
+                           "a field's path needs entries, the path of one result");
+      }
+    }
+    return;
+  }
+  for (std::string_view key : {"title_pattern", "link_pattern", "steps"}) {
+    if (reader.Node(key, false) != nullptr) {
+      reader.Report().At(reader.Where(key), Join(reader.Path(), key),
+                         "entries read from the parsed page take no patterns or steps");
+    }
+  }
+  EntryPaths& paths = layout.entries;
+  paths.container = ReadPath(reader, "entries", true);
+  paths.title = ReadPath(reader, "title", true);
+  paths.link = ReadPath(reader, "link", true);
+  paths.size = ReadPath(reader, "size", false);
+  paths.date = ReadPath(reader, "date", false);
+  paths.code = ReadPath(reader, "code", false);
+}
+
+const std::vector<std::string_view> kEntryKeys = {
+    "steps", "title_pattern", "link_pattern", "entries", "title", "link", "size", "date", "code"};
+
+std::vector<std::string_view> WithKeys(std::initializer_list<std::string_view> first,
+                                       const std::vector<std::string_view>& second) {
+  std::vector<std::string_view> keys(first);
+  keys.insert(keys.end(), second.begin(), second.end());
+  return keys;
+}
+
 void ReadCount(TableReader& top, SourceDefinition& definition,
                const std::vector<std::string>& requestNames) {
   const toml::table* table = top.Table("count", true);
   if (table == nullptr) return;
-  TableReader reader(*table, "count", top.Report(), {"address", "steps"});
+  TableReader reader(*table, "count", top.Report(), {"address", "steps", "path"});
   definition.countAddress = ReadTemplate(reader, "address", true, requestNames, true);
-  definition.countSteps = ReadSteps(reader);
+  ReadCountReading(reader, definition.layouts[0]);
 }
 
 void ReadResults(TableReader& top, SourceDefinition& definition,
                  const std::vector<std::string>& requestNames) {
   const toml::table* table = top.Table("results", true);
   if (table == nullptr) return;
-  TableReader reader(
-      *table, "results", top.Report(),
-      {"address", "page_size", "first_page", "steps", "title_pattern", "link_pattern"});
+  TableReader reader(*table, "results", top.Report(),
+                     WithKeys({"address", "page_size", "first_page"}, kEntryKeys));
   definition.pageAddress = ReadTemplate(reader, "address", true, requestNames, true);
   definition.pageSize = static_cast<int>(reader.Integer("page_size", false, 1, 1000).value_or(10));
   definition.firstPage = static_cast<int>(reader.Integer("first_page", false, 0, 1).value_or(1));
-  definition.pageSteps = ReadSteps(reader);
-  definition.titlePattern = ReadPattern(reader, "title_pattern", true);
-  definition.linkPattern = ReadPattern(reader, "link_pattern", true);
+  ReadEntriesReading(reader, definition.layouts[0]);
 }
 
-void ReadTitle(TableReader& top, SourceDefinition& definition) {
+void ReadTitle(TableReader& top, PageLayout& layout) {
   const toml::table* table = top.Table("title", false);
   if (table == nullptr) return;
-  TableReader reader(*table, "title", top.Report(), {"steps"});
-  definition.titleSteps = ReadSteps(reader, true);
+  TableReader reader(*table, Join(top.Path(), "title"), top.Report(), {"steps"});
+  layout.titleSteps = ReadSteps(reader, true);
+}
+
+// The further layouts: each its own count, entries, title and link steps; the addresses,
+// follow pages and result template are the source's.
+void ReadLayouts(TableReader& top, SourceDefinition& definition) {
+  const std::vector<const toml::table*> tables = top.Tables("layouts");
+  for (std::size_t i = 0; i < tables.size() && !top.Report().Failed(); ++i) {
+    const std::string path = Indexed("layouts", i);
+    TableReader reader(*tables[i], path, top.Report(),
+                       {"name", "count", "results", "title", "address"});
+    PageLayout layout;
+    if (auto name = reader.Text("name", false)) layout.name = Gbk(*name);
+    if (const toml::table* count = reader.Table("count", false)) {
+      TableReader countReader(*count, path + ".count", top.Report(), {"steps", "path"});
+      ReadCountReading(countReader, layout);
+    }
+    if (const toml::table* results = reader.Table("results", true)) {
+      TableReader resultsReader(*results, path + ".results", top.Report(), kEntryKeys);
+      ReadEntriesReading(resultsReader, layout);
+    }
+    ReadTitle(reader, layout);
+    if (const toml::table* address = reader.Table("address", false)) {
+      TableReader addressReader(*address, path + ".address", top.Report(), {"steps"});
+      layout.linkSteps = ReadSteps(addressReader);
+    }
+    definition.layouts.push_back(std::move(layout));
+  }
+}
+
+// Request header fields: names that are HTTP tokens, values without control characters.
+void ReadHeaders(TableReader& top, SourceDefinition& definition) {
+  const toml::table* headers = top.Table("headers", false);
+  if (headers == nullptr) return;
+  for (const auto& [key, node] : *headers) {
+    const std::string name(key.str());
+    const std::string path = "headers." + name;
+    const bool token = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+      return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+             std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
+    });
+    if (!token) {
+      top.Report().At(key.source(), path, "a header's name is an HTTP token");
+      return;
+    }
+    if (!node.is_string()) {
+      top.Report().At(node.source(), path, "must be a string");
+      return;
+    }
+    const std::string value = Gbk(node.as_string()->get());
+    if (std::any_of(value.begin(), value.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; })) {
+      top.Report().At(node.source(), path, "a header's value holds no control character");
+      return;
+    }
+    definition.headers.emplace_back(name, value);
+  }
 }
 
 std::optional<PageCapture> ReadCapture(const toml::table& table, const std::string& path,
@@ -399,7 +526,7 @@ void ReadAddress(TableReader& top, SourceDefinition& definition) {
   if (table == nullptr) return;
   TableReader reader(*table, "address", top.Report(), {"steps", "follow", "result", "missing"});
   Reporter& report = top.Report();
-  definition.linkSteps = ReadSteps(reader);
+  definition.layouts[0].linkSteps = ReadSteps(reader);
 
   std::vector<std::string> names{"host", "link"};
   for (const NamedHost& host : definition.hosts) names.push_back(host.name);
@@ -472,8 +599,9 @@ SourceLoad LoadSourceDefinition(std::string_view text, std::string_view fileName
   }
   TableReader top(*root, "", report,
                   {"schema", "id", "name", "revision", "notice", "host", "host_variable",
-                   "encoding", "pacing", "no_results", "blocked", "probe", "max_parallel", "hosts",
-                   "count", "results", "title", "address"});
+                   "encoding", "pacing", "no_results", "blocked", "probe", "max_parallel",
+                   "max_pages", "headers", "hosts", "count", "results", "title", "address",
+                   "layouts"});
   SourceDefinition definition;
   ReadSchema(top);
   if (auto id = top.Text("id", true)) {
@@ -497,14 +625,17 @@ SourceLoad LoadSourceDefinition(std::string_view text, std::string_view fileName
   if (auto probe = top.Text("probe", false)) definition.probe = Gbk(*probe);
   definition.maxParallel = static_cast<int>(
       top.Integer("max_parallel", false, 1, 16).value_or(SourceDefinition::kNoParallelCap));
+  definition.maxPages = static_cast<int>(top.Integer("max_pages", false, 1, 100000).value_or(0));
+  ReadHeaders(top, definition);
   ReadHosts(top, definition);
 
   std::vector<std::string> requestNames = kRequestPlaceholders;
   for (const NamedHost& host : definition.hosts) requestNames.push_back(host.name);
   ReadCount(top, definition, requestNames);
   ReadResults(top, definition, requestNames);
-  ReadTitle(top, definition);
+  ReadTitle(top, definition.layouts[0]);
   ReadAddress(top, definition);
+  ReadLayouts(top, definition);
 
   if (report.Failed()) {
     load.error = report.Message();

@@ -75,6 +75,11 @@ std::string StepText(const TextStep& step) {
       return "{ percent_decode = \"utf-8\" }";
     case TextStep::Kind::StopIfEmpty:
       return "{ stop_if_empty = true }";
+    case TextStep::Kind::HtmlText:
+      return "{ html_text = true }";
+    case TextStep::Kind::UnwrapRedirect:
+      return "{ unwrap_redirect = " + Quoted(step.text) + ", prefix = " + Quoted(step.with) +
+             " }";
   }
   return {};
 }
@@ -105,12 +110,59 @@ std::string CaptureText(const PageCapture& capture) {
   return out + " }";
 }
 
+// A layout's count reading: its steps, or its path.
+void AppendCountReading(std::string& out, const PageLayout& layout) {
+  if (layout.CountParsed()) AppendLine(out, "path", Quoted(layout.countPath));
+  AppendSteps(out, layout.countSteps);
+}
+
+// A layout's entries: the region's steps and the two patterns, or the paths.
+void AppendEntriesReading(std::string& out, const PageLayout& layout) {
+  if (!layout.EntriesParsed()) {
+    AppendSteps(out, layout.pageSteps);
+    AppendLine(out, "title_pattern", Quoted(layout.titlePattern));
+    AppendLine(out, "link_pattern", Quoted(layout.linkPattern));
+    return;
+  }
+  const EntryPaths& paths = layout.entries;
+  AppendLine(out, "entries", Quoted(paths.container));
+  AppendLine(out, "title", Quoted(paths.title));
+  AppendLine(out, "link", Quoted(paths.link));
+  if (!paths.size.empty()) AppendLine(out, "size", Quoted(paths.size));
+  if (!paths.date.empty()) AppendLine(out, "date", Quoted(paths.date));
+  if (!paths.code.empty()) AppendLine(out, "code", Quoted(paths.code));
+}
+
+// The further layouts, as [[layouts]] with their own sub-tables.
+void AppendLayouts(std::string& out, const SourceDefinition& definition) {
+  for (std::size_t i = 1; i < definition.layouts.size(); ++i) {
+    const PageLayout& layout = definition.layouts[i];
+    out += "\n[[layouts]]\n";
+    if (!layout.name.empty()) AppendLine(out, "name", Quoted(layout.name));
+    if (layout.CountParsed() || !layout.countSteps.empty()) {
+      out += "[layouts.count]\n";
+      AppendCountReading(out, layout);
+    }
+    out += "[layouts.results]\n";
+    AppendEntriesReading(out, layout);
+    if (!layout.titleSteps.empty()) {
+      out += "[layouts.title]\n";
+      AppendSteps(out, layout.titleSteps);
+    }
+    if (!layout.linkSteps.empty()) {
+      out += "[layouts.address]\n";
+      AppendSteps(out, layout.linkSteps);
+    }
+  }
+}
+
 void AppendAddress(std::string& out, const SourceDefinition& definition) {
-  const bool plain = definition.linkSteps.empty() && definition.follow.empty() &&
+  const std::vector<TextStep>& linkSteps = definition.layouts[0].linkSteps;
+  const bool plain = linkSteps.empty() && definition.follow.empty() &&
                      definition.result == "{link}" && definition.missing.empty();
   if (plain) return;
   out += "\n[address]\n";
-  AppendSteps(out, definition.linkSteps);
+  AppendSteps(out, linkSteps);
   if (!definition.follow.empty()) {
     out += "follow = [\n";
     for (const FollowStep& step : definition.follow) {
@@ -152,26 +204,31 @@ std::string SourceDefinitionToml(const SourceDefinition& d) {
   if (d.maxParallel != SourceDefinition::kNoParallelCap) {
     AppendLine(out, "max_parallel", std::to_string(d.maxParallel));
   }
+  if (d.maxPages > 0) AppendLine(out, "max_pages", std::to_string(d.maxPages));
+  if (!d.headers.empty()) {
+    out += "\n[headers]\n";
+    for (const auto& [name, value] : d.headers) AppendLine(out, Quoted(name).c_str(), Quoted(value));
+  }
   for (const NamedHost& host : d.hosts) {
     out += "\n[hosts." + host.name + "]\n";
     AppendLine(out, "host", TomlString(host.host));
     if (!host.variable.empty()) AppendLine(out, "variable", TomlString(host.variable));
   }
+  const PageLayout& first = d.layouts[0];
   out += "\n[count]\n";
   AppendLine(out, "address", Quoted(d.countAddress));
-  AppendSteps(out, d.countSteps);
+  AppendCountReading(out, first);
   out += "\n[results]\n";
   AppendLine(out, "address", Quoted(d.pageAddress));
   AppendLine(out, "page_size", std::to_string(d.pageSize));
   AppendLine(out, "first_page", std::to_string(d.firstPage));
-  AppendSteps(out, d.pageSteps);
-  AppendLine(out, "title_pattern", Quoted(d.titlePattern));
-  AppendLine(out, "link_pattern", Quoted(d.linkPattern));
-  if (!d.titleSteps.empty()) {
+  AppendEntriesReading(out, first);
+  if (!first.titleSteps.empty()) {
     out += "\n[title]\n";
-    AppendSteps(out, d.titleSteps);
+    AppendSteps(out, first.titleSteps);
   }
   AppendAddress(out, d);
+  AppendLayouts(out, d);
   return out;
 }
 

@@ -51,23 +51,31 @@ void RowPipeline::ReadPages() {
     // Asked for right after the page before passed its stop test, as a plain loop asks; the
     // run's context refuses the request should Stop have been pressed since.
     ReadPage read;
-    read.body = source_.fetchResultPage(surface_, page, run_);
+    read.page = source_.fetchResultPage(surface_, page, run_);
     if (SideBySide()) {
-      // The page's rows start resolving at once, behind the rows of the pages before it.
-      read.entries = source_.pageEntries(read.body, page, matchers_, run_);
-      SubmitRows(read.entries);
+      // The page's rows start resolving at once, behind the rows of the pages before it;
+      // a page that ends the results is the last one read.
+      ReadEntries(read, page);
+      if (!read.endsResults) SubmitRows(read.entries);
     }
+    const bool last = read.endsResults;
     {
       std::lock_guard lock(mutex_);
       ready_.push_back(std::move(read));
     }
     changed_.notify_all();
+    if (last) break;
   }
   {
     std::lock_guard lock(mutex_);
     readerDone_ = true;
   }
   changed_.notify_all();
+}
+
+void RowPipeline::ReadEntries(ReadPage& read, int page) {
+  read.entries = source_.pageEntries(read.page, page, matchers_, run_);
+  read.endsResults = read.page.answered && !listed_.AddPage(read.entries);
 }
 
 void RowPipeline::SubmitRows(const std::vector<PageEntry>& entries) {
@@ -89,7 +97,7 @@ void RowPipeline::TakePage(int page) {
   taken_ = 0;
   if (!ahead_) {
     takenPage_ = ReadPage();
-    takenPage_.body = source_.fetchResultPage(surface_, page, run_);
+    takenPage_.page = source_.fetchResultPage(surface_, page, run_);
     return;
   }
   {
@@ -106,17 +114,19 @@ void RowPipeline::TakePage(int page) {
 }
 
 void RowPipeline::PageAccepted(int page) {
-  if (ahead_) {
+  // Read after the stop test, as a plain loop does (side by side, it was read on arrival),
+  // and before the next page is asked for: a page that ends the results has none after it.
+  if (!SideBySide()) ReadEntries(takenPage_, page);
+  ended_ = takenPage_.endsResults;
+  current_ = ended_ ? std::vector<PageEntry>() : std::move(takenPage_.entries);
+  takenPage_ = ReadPage();
+  if (ahead_ && !ended_) {
     {
       std::lock_guard lock(mutex_);
       pagesAccepted_ = page;
     }
     changed_.notify_all();
   }
-  // Read after the stop test, as a plain loop does (side by side, it was read on arrival).
-  current_ = SideBySide() ? std::move(takenPage_.entries)
-                          : source_.pageEntries(takenPage_.body, page, matchers_, run_);
-  takenPage_ = ReadPage();
 }
 
 std::optional<PipelineRow> RowPipeline::NextRow() {

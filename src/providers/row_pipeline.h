@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "parallel/ordered_tasks.h"
+#include "providers/listed_entries.h"
 #include "providers/search_run.h"
 
 namespace brisca {
@@ -64,17 +65,25 @@ class RowPipeline {
 
   // Blocks until result page `page` has come back. Pages are taken in order, from 1.
   void TakePage(int page);
-  // The page's stop test has passed: its rows may be taken, and the next page asked for.
+  // The page's stop test has passed: its rows may be taken, and the next page asked for
+  // unless this page ends the results.
   void PageAccepted(int page);
+  // The page accepted last was answered and brought no entry the run had not listed (an
+  // empty page, or the last page served again): the results end before its rows, and no
+  // further page is asked for. A page that got no answer does not end them.
+  bool ResultsEnded() const { return ended_; }
   // The next row of the page accepted last, in page order; nullopt after its last one.
   std::optional<PipelineRow> NextRow();
 
  private:
   // A result page as fetched, and its entries once read.
   struct ReadPage {
-    std::string body;
+    FetchedPage page;
     std::vector<PageEntry> entries;
+    bool endsResults = false;
   };
+  // Reads the page's entries and whether it ends the results.
+  void ReadEntries(ReadPage& read, int page);
   bool SideBySide() const { return rowTasks_ != nullptr; }
   void ReadPages();  // the read-ahead thread
   void SubmitRows(const std::vector<PageEntry>& entries);
@@ -88,6 +97,7 @@ class RowPipeline {
   // Used by one thread only: the read-ahead thread when rows are resolved side by side,
   // otherwise the skeleton's.
   PageMatchers matchers_;
+  ListedEntries listed_;
   int rowsNumbered_ = 0;  // rows of the pages read so far (the next row's number - 1)
 
   std::mutex mutex_;
@@ -104,6 +114,7 @@ class RowPipeline {
   ReadPage takenPage_;              // the page taken last
   std::vector<PageEntry> current_;  // the entries of the page accepted last
   std::size_t taken_ = 0;           // of them, handed over already
+  bool ended_ = false;
   // Rows resolved side by side (sources whose rows make requests, more than one request per
   // host), nullopt for a row cut short by a stop; declared after everything its tasks use.
   std::unique_ptr<OrderedTasks<std::optional<ResolvedRow>>> rowTasks_;

@@ -37,7 +37,7 @@ RunContext::RunContext(PageFetcher transport, const RunOptions& options, int sou
       limiter_(parallel_) {}
 
 std::string RunContext::Fetch(std::string& url, const FetchOptions& options,
-                              std::string_view purpose) {
+                              std::string_view purpose, TracedRequest* answer) {
   // Without a stop predicate the slot is not given up for a stop: a request asked for is
   // made, as it always was.
   HostLimiter::Slot slot = limiter_.Acquire(SiteOf(url), stop_);
@@ -70,6 +70,7 @@ std::string RunContext::Fetch(std::string& url, const FetchOptions& options,
   trace_->Request(request);
   HeedStatus(slot, request.status);
   if (onResponse_) onResponse_(request, body);
+  if (answer != nullptr) *answer = std::move(request);
   return body;
 }
 

@@ -44,7 +44,9 @@ class RunContext {
   // One request of the run: waits for a free slot on the address's host, fetches, and
   // records the request in the trace under `purpose` ("count", "page 3", "row 12" …).
   // A 429 or 503 answer halves the host's limit for the rest of the run (noted in the trace).
-  std::string Fetch(std::string& url, const FetchOptions& options, std::string_view purpose);
+  // With `answer`, the request as traced is copied there (a refused one is left as it was).
+  std::string Fetch(std::string& url, const FetchOptions& options, std::string_view purpose,
+                    TracedRequest* answer = nullptr);
   // A GET of `url`, its UTF-8 body handed back as GBK.
   std::string FetchUtf8(std::string url, std::string_view purpose);
 

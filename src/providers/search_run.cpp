@@ -57,7 +57,9 @@ void AddRow(SearchSurface& surface, const SourceDescription& source, const std::
 // on a stop. Returns once nothing of the run is running any more, so that the report's
 // clearing of the stop request cannot let a row start.
 bool RunPages(SearchSurface& surface, const SourceDescription& source, RunContext& run,
-              const std::string& countText, int pageCount) {
+              const std::string& countText, int countPages) {
+  const bool bounded = source.maxPages > 0 && countPages > source.maxPages;
+  const int pageCount = bounded ? source.maxPages : countPages;
   RowPipeline pipeline(surface, source, run, pageCount);
   for (int page = 1; page <= pageCount; ++page) {
     pipeline.TakePage(page);
@@ -67,6 +69,11 @@ bool RunPages(SearchSurface& surface, const SourceDescription& source, RunContex
       return true;
     }
     pipeline.PageAccepted(page);
+    if (pipeline.ResultsEnded()) {
+      run.Trace().Note("results end: page " + std::to_string(page) +
+                       " was answered with no entry not listed before; no further page asked for");
+      return false;
+    }
     while (const std::optional<PipelineRow> row = pipeline.NextRow()) {
       if (row->Stopped()) {
         ActOnStop(surface);
@@ -79,6 +86,10 @@ bool RunPages(SearchSurface& surface, const SourceDescription& source, RunContex
       }
     }
   }
+  run.Trace().Note(bounded ? "results end: the most pages the source asks for (" +
+                                 std::to_string(pageCount) + ") were asked for"
+                           : "results end: the count's " + std::to_string(pageCount) +
+                                 " pages were asked for");
   return false;
 }
 

@@ -16,12 +16,29 @@
 
 namespace brisca {
 
-// One hit of a result page: the first group of the title pattern's match and the first group
-// of the link pattern's match at the same position (empty when the page has fewer link
-// matches than title matches). Titles and links are paired by their order alone.
+// One hit of a result page. In the marker form, the first group of the title pattern's match
+// and the first group of the link pattern's match at the same position (empty when the page
+// has fewer link matches than title matches): titles and links are paired by their order.
+// In the parsed form, the fields read inside the entry's own container (empty when it has
+// none), with references decoded and relative links resolved.
 struct PageEntry {
   std::string title;
   std::string link;
+  std::string size{};
+  std::string date{};
+  std::string code{};
+  // The definition's layout that read the entry: its title and link steps apply.
+  int layout = 0;
+  // The fields are HTML as the page writes it (the marker form): their character references
+  // are decoded after the definition's steps.
+  bool markup = true;
+};
+
+// A result page as it came back.
+struct FetchedPage {
+  std::string body;
+  std::string address;    // where it came from (after redirects): relative links resolve here
+  bool answered = true;   // an answer came (no failure, no error status)
 };
 
 // The two matchers of a run: created when it starts, reused for every page, destroyed when
@@ -51,6 +68,8 @@ struct SourceDescription {
   bool stopTestPerRow = false;
   // Hits a result page holds: the count divided by it, rounded up, is the number of pages.
   int pageSize = 10;
+  // The most result pages a run asks for; 0: the count alone bounds them.
+  int maxPages = 0;
 
   // How the run reaches the site (the network, or a test's pages), and the most requests
   // in flight per host the source allows.
@@ -71,9 +90,9 @@ struct SourceDescription {
   // The hit count as the status texts show it; empty when the page has no count.
   std::function<std::string(std::string_view countPage, RunContext& run)> countText;
   // Result page `page` (1 to the page count).
-  std::function<std::string(SearchSurface&, int page, RunContext& run)> fetchResultPage;
+  std::function<FetchedPage(SearchSurface&, int page, RunContext& run)> fetchResultPage;
   // The entries of result page `page`, in page order.
-  std::function<std::vector<PageEntry>(std::string_view body, int page, PageMatchers&,
+  std::function<std::vector<PageEntry>(const FetchedPage& page, int number, PageMatchers&,
                                        RunContext& run)>
       pageEntries;
   // The title column of an entry's row; nullopt leaves the row with its number only.

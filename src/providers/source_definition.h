@@ -4,6 +4,7 @@
 // patterns, templates, replacements, the notice) are GBK, converted once when the file is
 // read; ids, hosts and variable names are ASCII.
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace brisca {
@@ -18,6 +19,9 @@ struct TextStep {
     PercentDecodeBytes,  // percent-escapes undone byte for byte
     PercentDecodeUtf8,   // percent-escapes undone, then the bytes read as UTF-8
     StopIfEmpty,         // (titles only) an empty text here leaves the row with its number only
+    HtmlText,            // references decoded, tags dropped, blanks collapsed (html_text.h)
+    UnwrapRedirect,      // a redirect address whose query field `text` is `with` + the target
+                         // in base64url becomes the target; any other text stays
   };
   Kind kind = Kind::Delete;
   std::string text;
@@ -55,6 +59,37 @@ struct NamedHost {
   std::string variable;
 };
 
+// Where an entry's fields are in a parsed page (XPath 1.0): `container` selects one node per
+// entry; the fields are read inside it (a path relative to it), the first node's text or an
+// attribute's value. A field without a path, or whose path selects nothing, is empty.
+struct EntryPaths {
+  std::string container;
+  std::string title;
+  std::string link;
+  std::string size;
+  std::string date;
+  std::string code;
+};
+
+// One way of reading a source's pages: the count, the entries, and how an entry's title and
+// link are cleaned. The count is read by markers (`countSteps`) or from the parsed page
+// (`countPath`); the entries by the two patterns over the region the page steps cut out, or
+// from the parsed page (`entries.container` set).
+struct PageLayout {
+  std::string name;  // for the trace; may be empty
+  std::vector<TextStep> countSteps;
+  std::string countPath;
+  std::vector<TextStep> pageSteps;
+  std::string titlePattern;
+  std::string linkPattern;
+  EntryPaths entries;
+  std::vector<TextStep> titleSteps;
+  std::vector<TextStep> linkSteps;  // the link to {link}
+
+  bool CountParsed() const { return !countPath.empty(); }
+  bool EntriesParsed() const { return !entries.container.empty(); }
+};
+
 struct SourceDefinition {
   int schema = 1;
   std::string id;
@@ -67,22 +102,25 @@ struct SourceDefinition {
   PageEncoding encoding = PageEncoding::Utf8;  // also the keyword's encoding in addresses
   Pacing pacing = Pacing::Row;
 
-  // The count request and how its page becomes the count text.
-  std::string countAddress;
-  std::vector<TextStep> countSteps;
+  // Request header fields of the source's own (User-Agent, Accept-Language ...), sent with
+  // every request of the source as fields.
+  std::vector<std::pair<std::string, std::string>> headers;
 
-  // The result pages: address, numbering, the entry region and the two patterns.
+  // The count request and the result pages: addresses and numbering.
+  std::string countAddress;
   std::string pageAddress;
   int pageSize = 10;
   int firstPage = 1;
-  std::vector<TextStep> pageSteps;
-  std::string titlePattern;
-  std::string linkPattern;
+  // The most result pages a run asks for; 0: no bound but the count.
+  int maxPages = 0;
 
-  std::vector<TextStep> titleSteps;
+  // How pages are read, tried in order on each page: the first layout that finds its count
+  // (on the count page) or its entries (on a result page) is used. The file's top-level
+  // [count], [results], [title] and [address] tables make the first; [[layouts]] the rest.
+  // Never empty once loaded.
+  std::vector<PageLayout> layouts = std::vector<PageLayout>(1);
 
-  // How a row's address is made from the entry's link.
-  std::vector<TextStep> linkSteps;
+  // How a row's address is made from the entry's link (after the layout's link steps).
   std::vector<FollowStep> follow;
   std::string result = "{link}";
   std::string missing;  // the address when a required capture is missing

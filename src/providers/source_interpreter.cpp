@@ -3,8 +3,10 @@
 #include <map>
 #include <memory>
 
+#include "providers/html_text.h"
 #include "providers/page_count.h"
 #include "providers/percent_decoding.h"
+#include "providers/redirect_unwrap.h"
 #include "providers/source_registry.h"
 #include "providers/source_verdict.h"
 #include "providers/text_cleaners.h"
@@ -57,15 +59,31 @@ std::string RequestAddress(const SourceDefinition& d, std::string_view text,
   return Fill(text, values);
 }
 
-FetchOptions OptionsFor(PageEncoding encoding) {
+// A request of the source: its page's encoding and the definition's own header fields.
+FetchOptions OptionsFor(const SourceDefinition& d, PageEncoding encoding) {
   FetchOptions options;
   if (encoding == PageEncoding::Utf8) options.decodeMode = 1;
+  for (const auto& [name, value] : d.headers) AddRequestHeader(options, name, value);
   return options;
 }
 
-std::string FetchRequest(RunContext& run, std::string url, PageEncoding encoding,
+std::string FetchRequest(RunContext& run, const SourceDefinition& d, std::string url,
                          std::string_view purpose) {
-  return run.Fetch(url, OptionsFor(encoding), purpose);
+  return run.Fetch(url, OptionsFor(d, d.encoding), purpose);
+}
+
+// A page answered when a body came with no failure and no error status (a test's pages,
+// which carry no status, count as answered).
+FetchedPage FetchResult(RunContext& run, const SourceDefinition& d, std::string url,
+                        std::string_view purpose) {
+  TracedRequest answer;
+  answer.failure = FetchFailure::kOther;  // stays so when the request is refused for a stop
+  FetchedPage page;
+  page.body = run.Fetch(url, OptionsFor(d, d.encoding), purpose, &answer);
+  page.address = answer.address.empty() ? url : answer.address;
+  page.answered = answer.failure == FetchFailure::kNone &&
+                  (answer.status == 0 || (answer.status >= 200 && answer.status <= 299));
+  return page;
 }
 
 std::string Capture(const PageCapture& capture, std::string_view page) {
@@ -109,6 +127,12 @@ std::optional<std::string> ApplySteps(std::string_view text, const std::vector<T
       case TextStep::Kind::StopIfEmpty:
         if (value.empty()) return std::nullopt;
         break;
+      case TextStep::Kind::HtmlText:
+        value = HtmlText(value);
+        break;
+      case TextStep::Kind::UnwrapRedirect:
+        value = UnwrapRedirect(value, step.text, step.with);
+        break;
     }
   }
   return value;
@@ -124,61 +148,31 @@ std::string PageAddressOf(const SourceDefinition& definition, std::string_view k
   return RequestAddress(definition, definition.pageAddress, keyword, site, page);
 }
 
-std::string CountTextOf(const SourceDefinition& definition, std::string_view countPage,
-                        RunTrace* trace) {
-  // An empty page (a request that got nothing) has no markers worth a line each.
-  if (trace == nullptr || !trace->Recording() || countPage.empty()) {
-    return ApplySteps(countPage, definition.countSteps).value_or(std::string());
-  }
-  constexpr std::string_view kWhere = "count page";
-  const StepTrace steps{*trace, kWhere, RunTrace::MarkerRole::Count};
-  std::string text = ApplySteps(countPage, definition.countSteps, &steps).value_or(std::string());
-  const int count = CountValue(text);
-  trace->Count(text, count);
-  if (count == 0) TracePageMarkers(definition, kWhere, countPage, *trace);
-  return text;
-}
-
-std::vector<PageEntry> PageEntriesOf(const SourceDefinition& definition, std::string_view page,
-                                     PageMatchers& matchers, RunTrace* trace, int pageNumber) {
-  if (trace == nullptr || !trace->Recording() || page.empty()) {
-    const std::string region = ApplySteps(page, definition.pageSteps).value_or(std::string());
-    return MatchEntries(matchers, definition.titlePattern, definition.linkPattern, region);
-  }
-  const std::string where = "page " + std::to_string(pageNumber);
-  const StepTrace steps{*trace, where, RunTrace::MarkerRole::Region};
-  const std::string region = ApplySteps(page, definition.pageSteps, &steps).value_or(std::string());
-  std::vector<PageEntry> entries =
-      MatchEntries(matchers, definition.titlePattern, definition.linkPattern, region);
-  const int matched = static_cast<int>(entries.size());
-  trace->Entries(where, RunTrace::PatternRole::Entry, definition.titlePattern, matched);
-  trace->Entries(where, RunTrace::PatternRole::Field, definition.linkPattern,
-                 matchers.link.MatchCount());
-  trace->RowsKept(where, matched);
-  if (matched == 0) TracePageMarkers(definition, where, page, *trace);
-  return entries;
-}
-
 std::optional<std::string> RowTitleOf(const SourceDefinition& definition, const PageEntry& entry) {
-  return ApplySteps(entry.title, definition.titleSteps);
+  std::optional<std::string> title = ApplySteps(entry.title, LayoutOf(definition, entry).titleSteps);
+  // Decoded after the definition's steps, so that a decoded ">" is never taken for a tag's.
+  if (title && entry.markup) *title = DecodeReferences(*title);
+  return title;
 }
 
 std::string RowAddressOf(const SourceDefinition& definition, const PageEntry& entry,
                          RunContext& run, int row) {
   const std::string purpose = "row " + std::to_string(row);
   Values values = HostValues(definition);
-  values["link"] = ApplySteps(entry.link, definition.linkSteps).value_or(std::string());
+  std::string link = ApplySteps(entry.link, LayoutOf(definition, entry).linkSteps).value_or("");
+  values["link"] = entry.markup ? DecodeReferences(link) : std::move(link);
   std::string previous;
   for (const FollowStep& step : definition.follow) {
     const std::string url = Fill(step.url, values);
-    FetchOptions options = OptionsFor(step.page);
+    FetchOptions options = OptionsFor(definition, step.page);
     if (step.sendReferer) AddRequestHeader(options, "Referer", previous);
     std::string requested = url;
     const std::string page = run.Fetch(requested, options, purpose);
     // The Referer names the address as it was made, not where a redirect led.
     previous = url;
     for (const PageCapture& capture : step.captures) {
-      std::string value = Capture(capture, page);
+      // A capture is HTML as the page writes it: "&amp;" in a magnet link is "&".
+      std::string value = DecodeReferences(Capture(capture, page));
       if (value.empty() && capture.required) {
         run.Trace().AddressFailed(
             row, "required capture \"" + capture.name + "\" not found on " + requested);
@@ -200,25 +194,26 @@ SourceDescription DescribeSource(const SourceDefinition& definition, PageFetcher
   auto d = std::make_shared<const SourceDefinition>(definition);
   SourceDescription source = d->pacing == Pacing::Page ? PagePacedSource() : RowPacedSource();
   source.pageSize = d->pageSize;
+  source.maxPages = d->maxPages;
   source.fetch = std::move(fetch);
   source.maxParallel = d->maxParallel;
   // The host, the site and the keyword are read afresh for every address.
   source.fetchCountPage = [d](SearchSurface& surface, RunContext& run) {
-    return FetchRequest(run,
-                        CountAddressOf(*d, surface.Keyword(), SiteFor(d->countAddress, surface)),
-                        d->encoding, "count");
+    return FetchRequest(
+        run, *d, CountAddressOf(*d, surface.Keyword(), SiteFor(d->countAddress, surface)),
+        "count");
   };
   source.countText = [d](std::string_view page, RunContext& run) {
     return CountTextOf(*d, page, &run.Trace());
   };
   source.fetchResultPage = [d](SearchSurface& surface, int page, RunContext& run) {
-    return FetchRequest(
-        run, PageAddressOf(*d, surface.Keyword(), SiteFor(d->pageAddress, surface), page),
-        d->encoding, "page " + std::to_string(page));
+    return FetchResult(
+        run, *d, PageAddressOf(*d, surface.Keyword(), SiteFor(d->pageAddress, surface), page),
+        "page " + std::to_string(page));
   };
-  source.pageEntries = [d](std::string_view body, int page, PageMatchers& matchers,
+  source.pageEntries = [d](const FetchedPage& page, int number, PageMatchers& matchers,
                            RunContext& run) {
-    return PageEntriesOf(*d, body, matchers, &run.Trace(), page);
+    return PageEntriesOf(*d, page.body, matchers, &run.Trace(), number, page.address);
   };
   source.rowTitle = [d](const PageEntry& entry) { return RowTitleOf(*d, entry); };
   source.rowAddress = [d](const PageEntry& entry, int row, RunContext& run) {

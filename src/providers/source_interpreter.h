@@ -1,12 +1,13 @@
 #pragma once
 // The one interpreter of source definitions: it turns a definition into the steps of the run
-// skeleton (search_run.h). Each step is also a function of its own, so that tests, fuzzers
+// skeleton (search_run.h); its pages are read by the definition's layouts (page_layouts.h). Each step is also a function of its own, so that tests, fuzzers
 // and benchmarks can feed a page in place of each answer.
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "providers/page_layouts.h"
 #include "providers/page_trace.h"
 #include "providers/search_run.h"
 #include "providers/source_definition.h"
@@ -25,17 +26,6 @@ std::string CountAddressOf(const SourceDefinition& definition, std::string_view 
 std::string PageAddressOf(const SourceDefinition& definition, std::string_view keyword,
                           std::string_view site, int page);
 
-// The hit count as the status texts show it; empty when the page has none. With `trace`,
-// its markers, the count and (for a count of 0) the page's blocked and no-results markers
-// are recorded.
-std::string CountTextOf(const SourceDefinition& definition, std::string_view countPage,
-                        RunTrace* trace = nullptr);
-// The entries of result page `page`, in page order. With `trace`, the region's markers, the
-// patterns' matches, the rows and (for a page without entries) its blocked and no-results
-// markers are recorded.
-std::vector<PageEntry> PageEntriesOf(const SourceDefinition& definition, std::string_view page,
-                                     PageMatchers& matchers, RunTrace* trace = nullptr,
-                                     int pageNumber = 1);
 // The title column of an entry's row; nullopt leaves the row with its number only.
 std::optional<std::string> RowTitleOf(const SourceDefinition& definition, const PageEntry& entry);
 // The address column of row `row`'s entry, fetching the follow pages through `run`; a

@@ -197,6 +197,18 @@ void RunTrace::RowsKept(std::string_view where, int rows) {
   Add(std::move(text));
 }
 
+void RunTrace::FieldsEmpty(std::string_view where, std::string_view field,
+                           std::string_view source, int entries) {
+  if (!recording_) return;
+  std::string text = Joined({where, ": "});
+  AppendNumber(text, entries);
+  text += Joined({" entries without a ", field, " (\"", source, "\" found nothing)"});
+  std::lock_guard lock(mutex_);
+  (field == "title" ? facts_.entriesWithoutTitle : facts_.entriesWithoutLink) += entries;
+  if (facts_.firstEmptyField.empty()) facts_.firstEmptyField = Joined({field, " \"", source, "\""});
+  Add(std::move(text));
+}
+
 void RunTrace::AddressFailed(int row, std::string_view why) {
   if (!recording_) return;
   std::string text = "row " + std::to_string(row) + ": address not made: ";

@@ -66,6 +66,11 @@ struct TraceFacts {
   bool countRead = false;
   std::int64_t count = 0;
   int entriesMatched = 0;
+  // Entries whose title, or link, came out empty, and the first such field with what reads
+  // it ("link \".//h2/a/@href\"").
+  int entriesWithoutTitle = 0;
+  int entriesWithoutLink = 0;
+  std::string firstEmptyField;
   int rows = 0;
   int addressFailures = 0;
   // The user stopped the run before its end (set by whoever decides the verdict: a stop is
@@ -103,6 +108,10 @@ class RunTrace {
   enum class PatternRole { Entry, Field };
   void Entries(std::string_view where, PatternRole role, std::string_view pattern, int matched);
   void RowsKept(std::string_view where, int rows);
+  // `entries` entries of a page whose `field` ("title", "link") is empty; `source` is the
+  // pattern or path that reads it.
+  void FieldsEmpty(std::string_view where, std::string_view field, std::string_view source,
+                   int entries);
   // A row whose address could not be made: which capture was missing, and the text the row
   // got instead.
   void AddressFailed(int row, std::string_view why);

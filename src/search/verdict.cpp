@@ -34,6 +34,13 @@ std::string HostOrSite(const VerdictContext& context) {
   return context.host.empty() ? Gbk("网站") : context.host;
 }
 
+// Every entry of the run lacks its title, or every one its link: the field's pattern or path
+// matches nothing on today's pages, whatever rows were made of them.
+bool EveryEntryLacksAField(const TraceFacts& facts) {
+  return facts.entriesMatched > 0 && (facts.entriesWithoutTitle >= facts.entriesMatched ||
+                                      facts.entriesWithoutLink >= facts.entriesMatched);
+}
+
 }  // namespace
 
 std::string_view VerdictCode(Verdict verdict) {
@@ -57,6 +64,7 @@ std::string_view VerdictCode(Verdict verdict) {
 }
 
 Verdict DecideVerdict(const TraceFacts& facts) {
+  if (EveryEntryLacksAField(facts)) return Verdict::LayoutChanged;
   if (facts.rows > 0) return Verdict::Ok;
   const bool countFailed = facts.countRequestDone && IsNetworkFailure(facts.countRequestFailure);
   const bool everyFailed = facts.requests > 0 && facts.failedRequests == facts.requests;
@@ -106,7 +114,9 @@ std::string VerdictSentence(Verdict verdict, const TraceFacts& facts,
       return host + Gbk(" 没有找到与关键字相符的结果，请换个关键字再试。");
     case Verdict::LayoutChanged: {
       std::string sentence = host + Gbk(" 的页面已不再是该搜索源预期的样子");
-      if (!facts.firstMissingMarker.empty()) {
+      if (EveryEntryLacksAField(facts)) {
+        sentence += Gbk("（所有结果的字段 ") + facts.firstEmptyField + Gbk(" 都是空的）");
+      } else if (!facts.firstMissingMarker.empty()) {
         sentence += Gbk("（找不到标记“") + facts.firstMissingMarker + Gbk("”）");
       }
       return sentence + Gbk("，该搜索源可能需要更新。");

@@ -28,7 +28,9 @@ struct RunOutcome {
   int rows = 0;
 };
 
-// The verdict of a finished run. A run that found rows is OK even when a later request failed
+// The verdict of a finished run. A run whose entries all lack a title, or all lack a link, is
+// LAYOUT_CHANGED whatever rows it made. Otherwise a run that found rows is OK even when a later
+// request failed
 // (the trace still shows it); otherwise the first that applies, in the order of the enum. A
 // run stopped before its first row is OK unless what it saw already says otherwise (a failed
 // count request, a block, an error status, the site's own "nothing", a missing marker).

@@ -114,7 +114,7 @@ TEST(DefinitionLoader, MarkersKeepQuotesAndBackslashesAsWritten) {
   EXPECT_EQ(TomlString("\r\n\t"), "\"\\r\\n\\t\"");
   const SourceLoad load = LoadSourceDefinition(Text(kMinimal), "x.toml");
   ASSERT_TRUE(load.definition) << load.error;
-  EXPECT_EQ(load.definition->titlePattern, "t=\"(.*?)\"");
+  EXPECT_EQ(load.definition->layouts[0].titlePattern, "t=\"(.*?)\"");
   EXPECT_EQ(load.definition->name, Gbk("X源"));
 }
 

@@ -40,10 +40,10 @@ struct MemorySource {
     source.fetchResultPage = [this](SearchSurface&, int page, RunContext&) {
       fetched.push_back(page);
       if (onPageFetched) onPageFetched(page);
-      return std::to_string(page);
+      return FetchedPage{std::to_string(page), {}, true};
     };
-    source.pageEntries = [this](std::string_view body, int, PageMatchers&, RunContext&) {
-      const std::size_t index = static_cast<std::size_t>(std::stoi(std::string(body))) - 1;
+    source.pageEntries = [this](const FetchedPage& page, int, PageMatchers&, RunContext&) {
+      const std::size_t index = static_cast<std::size_t>(std::stoi(page.body)) - 1;
       return index < pages.size() ? pages[index] : std::vector<PageEntry>{};
     };
     source.rowTitle = [](const PageEntry& entry) -> std::optional<std::string> {

@@ -1,0 +1,188 @@
+#include "providers/page_layouts.h"
+
+#include <memory>
+#include <optional>
+
+#include "providers/count_number.h"
+#include "providers/html_page.h"
+#include "providers/page_count.h"
+#include "providers/page_trace.h"
+#include "providers/source_interpreter.h"
+
+namespace brisca {
+
+namespace {
+
+// One page as the layouts read it: parsed once, when the first parsed-form layout asks.
+class PageReading {
+ public:
+  PageReading(std::string_view page, std::string_view address) : page_(page), address_(address) {}
+  std::string_view Page() const { return page_; }
+  HtmlPage& Parsed() {
+    if (!parsed_) parsed_ = std::make_unique<HtmlPage>(page_, std::string(address_));
+    return *parsed_;
+  }
+
+ private:
+  std::string_view page_;
+  std::string_view address_;
+  std::unique_ptr<HtmlPage> parsed_;
+};
+
+// Where the trace lines of a page go; no trace at all when `trace` is null.
+struct PageTrace {
+  RunTrace* trace = nullptr;
+  std::string where;
+};
+
+std::string LayoutName(const SourceDefinition& definition, std::size_t index) {
+  std::string name = "layout " + std::to_string(index + 1);
+  const std::string& own = definition.layouts[index].name;
+  return own.empty() ? name : name + " \"" + own + "\"";
+}
+
+std::string CountBy(const PageLayout& layout, PageReading& page, const PageTrace& at) {
+  if (!layout.CountParsed()) {
+    if (at.trace == nullptr) return ApplySteps(page.Page(), layout.countSteps).value_or("");
+    const StepTrace steps{*at.trace, at.where, RunTrace::MarkerRole::Count};
+    return ApplySteps(page.Page(), layout.countSteps, &steps).value_or("");
+  }
+  const std::optional<std::string> text = page.Parsed().Text(layout.countPath);
+  if (at.trace != nullptr) {
+    at.trace->Marker(at.where, RunTrace::MarkerRole::Count, layout.countPath, text ? 0 : -1);
+  }
+  if (!text || text->find_first_of("0123456789") == std::string::npos) return {};
+  return std::to_string(CountNumber(*text));
+}
+
+// Records the entries of a page that came out without a title or a link.
+void TraceEmptyFields(const std::vector<PageEntry>& entries, std::string_view titleSource,
+                      std::string_view linkSource, const PageTrace& at) {
+  int noTitle = 0;
+  int noLink = 0;
+  for (const PageEntry& entry : entries) {
+    noTitle += entry.title.empty() ? 1 : 0;
+    noLink += entry.link.empty() ? 1 : 0;
+  }
+  if (noTitle > 0) at.trace->FieldsEmpty(at.where, "title", titleSource, noTitle);
+  if (noLink > 0) at.trace->FieldsEmpty(at.where, "link", linkSource, noLink);
+}
+
+std::vector<PageEntry> EntriesBy(const SourceDefinition& definition, std::size_t index,
+                                 PageReading& page, PageMatchers& matchers, const PageTrace& at) {
+  const PageLayout& layout = definition.layouts[index];
+  std::vector<PageEntry> entries;
+  if (layout.EntriesParsed()) {
+    EntryRead read = page.Parsed().Entries(layout.entries);
+    entries = std::move(read.entries);
+    if (at.trace != nullptr) {
+      const int found = static_cast<int>(entries.size());
+      if (found == 0) {
+        at.trace->Marker(at.where, RunTrace::MarkerRole::Region, layout.entries.container, -1);
+      }
+      at.trace->Entries(at.where, RunTrace::PatternRole::Entry, layout.entries.container, found);
+      at.trace->Entries(at.where, RunTrace::PatternRole::Field, layout.entries.link,
+                        read.withLink);
+      at.trace->RowsKept(at.where, found);
+      TraceEmptyFields(entries, layout.entries.title, layout.entries.link, at);
+    }
+  } else if (at.trace == nullptr) {
+    const std::string region = ApplySteps(page.Page(), layout.pageSteps).value_or("");
+    entries = MatchEntries(matchers, layout.titlePattern, layout.linkPattern, region);
+  } else {
+    const StepTrace steps{*at.trace, at.where, RunTrace::MarkerRole::Region};
+    const std::string region = ApplySteps(page.Page(), layout.pageSteps, &steps).value_or("");
+    entries = MatchEntries(matchers, layout.titlePattern, layout.linkPattern, region);
+    const int matched = static_cast<int>(entries.size());
+    at.trace->Entries(at.where, RunTrace::PatternRole::Entry, layout.titlePattern, matched);
+    at.trace->Entries(at.where, RunTrace::PatternRole::Field, layout.linkPattern,
+                      matchers.link.MatchCount());
+    at.trace->RowsKept(at.where, matched);
+    TraceEmptyFields(entries, layout.titlePattern, layout.linkPattern, at);
+  }
+  for (PageEntry& entry : entries) entry.layout = static_cast<int>(index);
+  if (at.trace != nullptr && entries.empty()) {
+    TracePageMarkers(definition, at.where, page.Page(), *at.trace);
+  }
+  return entries;
+}
+
+// The layout that finds something on the page (by `finds`), tried in order without a trace;
+// the first when none does.
+template <typename Finds>
+std::size_t FirstFinding(const SourceDefinition& definition, Finds finds) {
+  for (std::size_t index = 0; index < definition.layouts.size(); ++index) {
+    if (finds(index)) return index;
+  }
+  return 0;
+}
+
+// A layout found a page's entries when one of them has a title and a link: a layout written
+// for another page may still match titles there, with no link beside them.
+bool FoundEntries(const std::vector<PageEntry>& entries) {
+  for (const PageEntry& entry : entries) {
+    if (!entry.title.empty() && !entry.link.empty()) return true;
+  }
+  return false;
+}
+
+void NoteLayout(const SourceDefinition& definition, const PageTrace& at, std::size_t index,
+                bool found, std::string_view what) {
+  if (definition.layouts.size() < 2) return;
+  at.trace->Note(at.where + ": " +
+                 (found ? LayoutName(definition, index) + " read the " + std::string(what)
+                        : "no layout found the " + std::string(what)));
+}
+
+}  // namespace
+
+const PageLayout& LayoutOf(const SourceDefinition& definition, const PageEntry& entry) {
+  const auto index = static_cast<std::size_t>(entry.layout);
+  return index < definition.layouts.size() ? definition.layouts[index] : definition.layouts[0];
+}
+
+std::string CountTextOf(const SourceDefinition& definition, std::string_view countPage,
+                        RunTrace* trace) {
+  PageReading page(countPage, {});
+  std::string text;
+  const std::size_t used = FirstFinding(definition, [&](std::size_t index) {
+    text = CountBy(definition.layouts[index], page, {});
+    return !text.empty();
+  });
+  // An empty page (a request that got nothing) has no markers worth a line each.
+  if (trace == nullptr || !trace->Recording() || countPage.empty()) {
+    return text;
+  }
+  const PageTrace at{trace, "count page"};
+  NoteLayout(definition, at, used, !text.empty(), "count");
+  text = CountBy(definition.layouts[used], page, at);
+  const int count = CountValue(text);
+  trace->Count(text, count);
+  if (count == 0) TracePageMarkers(definition, at.where, countPage, *trace);
+  return text;
+}
+
+std::vector<PageEntry> PageEntriesOf(const SourceDefinition& definition, std::string_view page,
+                                     PageMatchers& matchers, RunTrace* trace, int pageNumber,
+                                     std::string_view address) {
+  PageReading reading(page, address);
+  const bool traced = trace != nullptr && trace->Recording() && !page.empty();
+  if (traced && definition.layouts.size() == 1) {
+    return EntriesBy(definition, 0, reading, matchers, {trace, "page " + std::to_string(pageNumber)});
+  }
+  std::vector<PageEntry> entries;
+  std::vector<PageEntry> firstEntries;  // of the first layout, used when none finds any
+  const std::size_t used = FirstFinding(definition, [&](std::size_t index) {
+    entries = EntriesBy(definition, index, reading, matchers, {});
+    if (index == 0) firstEntries = entries;
+    return FoundEntries(entries);
+  });
+  const bool found = FoundEntries(entries);
+  if (!traced) return found ? entries : firstEntries;
+  // The layout used is read again with its lines, so that the trace shows only its markers.
+  const PageTrace at{trace, "page " + std::to_string(pageNumber)};
+  NoteLayout(definition, at, used, found, "entries");
+  return EntriesBy(definition, used, reading, matchers, at);
+}
+
+}  // namespace brisca
