@@ -72,7 +72,14 @@ std::string FetchRequest(RunContext& run, const SourceDefinition& d, std::string
   return run.Fetch(url, OptionsFor(d, d.encoding), purpose);
 }
 
-// A page answered when a body came with no failure and no error status (a test's pages,
+// Whether a content type is one of a page: an answer of another kind (a binary download
+// where a page was asked for) is no page, and counts as lost.
+bool IsPageType(std::string_view type) {
+  return type.empty() || type.starts_with("text/") || type.find("html") != std::string::npos ||
+         type.find("xml") != std::string::npos || type.find("json") != std::string::npos;
+}
+
+// A page answered when a page came with no failure and no error status (a test's pages,
 // which carry no status, count as answered).
 FetchedPage FetchResult(RunContext& run, const SourceDefinition& d, std::string url,
                         std::string_view purpose) {
@@ -81,7 +88,7 @@ FetchedPage FetchResult(RunContext& run, const SourceDefinition& d, std::string 
   FetchedPage page;
   page.body = run.Fetch(url, OptionsFor(d, d.encoding), purpose, &answer);
   page.address = answer.address.empty() ? url : answer.address;
-  page.answered = answer.failure == FetchFailure::kNone &&
+  page.answered = answer.failure == FetchFailure::kNone && IsPageType(answer.contentType) &&
                   (answer.status == 0 || (answer.status >= 200 && answer.status <= 299));
   return page;
 }

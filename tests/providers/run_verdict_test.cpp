@@ -93,7 +93,7 @@ TEST(RunVerdict, EachWayARunEndsHasItsVerdictSentenceAndTrace) {
        },
        Verdict::LayoutChanged, "page 1: region marker \"精确搜索\" missing", "可能需要更新"},
       {"a count without entries", [](TorrentAEmulator& site) { site.SetCountText("25"); },
-       Verdict::LayoutChanged, "page 3: pattern \"title=\"(.*?)\"target=\" matched 0",
+       Verdict::LayoutChanged, "page 1: pattern \"title=\"(.*?)\"target=\" matched 0",
        "可能需要更新"},
       // The name is never asked of a name server: the reserved domain fails at once.
       {"a redirect to a name that does not resolve",
@@ -244,14 +244,19 @@ TEST(RunVerdict, EveryRequestFailureKindIsTracedByName) {
 // A run of a thousand pages keeps its first and last lines, counts the rest, and decides
 // from facts that count every page.
 TEST(RunVerdict, TheTraceOfALongRunIsBoundedAndItsFactsWhole) {
-  const std::string page =
-      Gbk(TorrentBEmulator::ResultPage("10000", TorrentBEmulator::NumberedHits(10)));
+  // Every result page brings hits of its own (page 1 is also the count page).
+  const std::vector<testkit::TorrentBHit> hits = TorrentBEmulator::NumberedHits(10000);
+  std::atomic<int> answered{0};
   RecordingSurface surface;
   surface.SetKeyword(Gbk("电影"));
   RunTrace trace;
   RunOptions options;
   options.trace = &trace;
-  RunSearch(surface, TorrentBSource([&](std::string&, const FetchOptions&) { return page; }),
+  RunSearch(surface, TorrentBSource([&](std::string&, const FetchOptions&) {
+              const auto page = static_cast<std::size_t>(std::max(0, answered++ - 1));
+              const auto first = hits.begin() + static_cast<std::ptrdiff_t>(page * 10);
+              return Gbk(TorrentBEmulator::ResultPage("10000", {first, first + 10}));
+            }),
             options);
 
   EXPECT_EQ(surface.Results().RowCount(), 10000);
@@ -263,7 +268,8 @@ TEST(RunVerdict, TheTraceOfALongRunIsBoundedAndItsFactsWhole) {
   EXPECT_EQ(lines.front().rfind("request (count): GET", 0), 0u) << lines.front();
   EXPECT_EQ(lines[RunTrace::kHeadLines],
             "... " + std::to_string(trace.LinesRecorded() - 600) + " lines left out ...");
-  EXPECT_EQ(lines.back(), "page 1000: 10 rows");
+  EXPECT_EQ(lines[lines.size() - 2], "page 1000: 10 rows");
+  EXPECT_EQ(lines.back(), "results end: the count's 1000 pages were asked for");
   ASSERT_TRUE(surface.Outcome().has_value());
   EXPECT_EQ(surface.Outcome()->verdict, Verdict::Ok);
 }

@@ -2,6 +2,8 @@
 // everything a run shows, the stop tests, the end-of-search report.
 #include "providers/search_run.h"
 
+#include <algorithm>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -26,6 +28,9 @@ struct MemorySource {
   std::function<void(int page)> onPageFetched;  // e.g. press Stop
   bool perRow = false;
   bool positionFirst = false;
+  std::vector<int> failed{};  // result pages that get no answer
+  int maxPages = 0;
+  bool rowsMakeRequests = false;
 
   SourceDescription Describe() {
     SourceDescription source;
@@ -35,16 +40,20 @@ struct MemorySource {
     source.rowDoneCaption = SearchingCaption(3);
     source.stopTestPerRow = perRow;
     source.positionBeforeStatus = positionFirst;
+    source.maxPages = maxPages;
+    source.rowsMakeRequests = rowsMakeRequests;
     source.fetchCountPage = [](SearchSurface&, RunContext&) { return std::string("count page"); };
     source.countText = [this](std::string_view, RunContext&) { return countText; };
     source.fetchResultPage = [this](SearchSurface&, int page, RunContext&) {
       fetched.push_back(page);
       if (onPageFetched) onPageFetched(page);
-      return FetchedPage{std::to_string(page), {}, true};
+      const bool lost = std::find(failed.begin(), failed.end(), page) != failed.end();
+      return FetchedPage{lost ? "0" : std::to_string(page), {}, !lost};
     };
     source.pageEntries = [this](const FetchedPage& page, int, PageMatchers&, RunContext&) {
-      const std::size_t index = static_cast<std::size_t>(std::stoi(page.body)) - 1;
-      return index < pages.size() ? pages[index] : std::vector<PageEntry>{};
+      const int number = std::stoi(page.body);
+      const std::size_t index = static_cast<std::size_t>(number) - 1;
+      return number > 0 && index < pages.size() ? pages[index] : std::vector<PageEntry>{};
     };
     source.rowTitle = [](const PageEntry& entry) -> std::optional<std::string> {
       if (entry.title == "-") return std::nullopt;
@@ -134,9 +143,66 @@ TEST(SearchRun, TheCountIsShownAsTheSiteWroteIt) {
   MemorySource memory{"1,234", {}, {}, {}};
   RecordingSurface surface;
   RunSearch(surface, memory.Describe());
-  EXPECT_EQ(memory.fetched.size(), 124u);
+  // No page has entries: the first, empty, ends the results (the count makes 124 pages).
+  EXPECT_EQ(memory.fetched.size(), 1u);
   EXPECT_EQ(surface.ProgressMaximum(), 1234);
   EXPECT_EQ(surface.LastStatus(), FinishedSummary("1,234", 0, 1234));
+}
+
+// Where the results end: a page answered with no entry the run has not listed ends them
+// (an empty page, the last page served again); a page without an answer does not; a source's
+// max_pages bounds them. The same one request at a time, ahead, and with rows side by side.
+TEST(SearchRun, TheResultsEndAtAPageThatBringsNothingNew) {
+  struct EndCase {
+    const char* what;
+    std::vector<std::vector<PageEntry>> pages;
+    std::vector<int> failed;
+    int maxPages;
+    std::vector<int> fetched;
+    int rows;
+  };
+  const std::vector<EndCase> cases = {
+      {"the pages run dry after 12 rows", {Entries(1, 10), Entries(11, 2)}, {}, 0, {1, 2, 3}, 12},
+      {"the last page served again",
+       {Entries(1, 10), Entries(11, 10), Entries(11, 10), Entries(21, 10)},
+       {},
+       0,
+       {1, 2, 3},
+       20},
+      {"a page partly new is listed whole",
+       {Entries(1, 10), Entries(6, 10), {}},
+       {},
+       0,
+       {1, 2, 3},
+       20},
+      {"a lost page does not end them", {Entries(1, 10), {}, Entries(21, 5)}, {2}, 0, {1, 2, 3, 4}, 15},
+      {"max_pages", {Entries(1, 10), Entries(11, 10), Entries(21, 10)}, {}, 2, {1, 2}, 20},
+  };
+  for (const EndCase& c : cases) {
+    for (const int parallel : {1, 4}) {
+      for (const bool sideBySide : {false, true}) {
+        SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(parallel) +
+                     (sideBySide ? " side by side" : ""));
+        MemorySource memory{"1,005", c.pages, {}, {}};
+        memory.failed = c.failed;
+        memory.maxPages = c.maxPages;
+        memory.rowsMakeRequests = sideBySide;
+        RecordingSurface surface;
+        RunTrace trace;
+        RunOptions options;
+        options.parallel = parallel;
+        options.trace = &trace;
+        RunSearch(surface, memory.Describe(), options);
+        EXPECT_EQ(memory.fetched, c.fetched);
+        EXPECT_EQ(surface.Results().RowCount(), c.rows);
+        // The summary stays count-based; the trace says why the run ended.
+        EXPECT_EQ(surface.LastStatus(), FinishedSummary("1,005", c.rows, 1005 - c.rows));
+        const std::string why = c.maxPages > 0 ? "results end: the most pages the source asks for"
+                                               : "results end: page ";
+        EXPECT_NE(trace.Text().find(why), std::string::npos) << trace.Text();
+      }
+    }
+  }
 }
 
 TEST(SearchRun, ARowWithoutTitleKeepsOnlyItsNumber) {

@@ -1,4 +1,6 @@
 // 搜索引擎1 against the web search emulator.
+#include <algorithm>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -57,7 +59,10 @@ TEST_P(WebSearchCountTest, AsksForTenHitsAPageFromTheFirst) {
   WebSearchProvider(surface);
 
   std::vector<std::string> expected{CountTarget()};
-  for (int i = 1; i <= GetParam().pages; ++i) expected.push_back(PageTarget((i - 1) * 10 + 1));
+  // The site has no hits: the first result page comes back empty and ends the results,
+  // whatever number of pages the count makes.
+  const int asked = std::min(GetParam().pages, 1);
+  for (int i = 1; i <= asked; ++i) expected.push_back(PageTarget((i - 1) * 10 + 1));
   EXPECT_THAT(web.Site().Targets(), ElementsAreArray(expected));
   EXPECT_EQ(surface.ProgressMaximum(), GetParam().maximum);
   EXPECT_EQ(surface.LastStatus(), FinishedSummary(GetParam().shown, 0, GetParam().maximum));
@@ -131,8 +136,29 @@ TEST_P(WebSearchMarkerTest, ACountPageWithoutAMarkerEndsTheRunEmpty) {
   EXPECT_EQ(surface.LastCaption(), IdleCaption());
 }
 
-INSTANTIATE_TEST_SUITE_P(Markers, WebSearchMarkerTest,
-                         ::testing::Values("仅中文", " 条结果", "sb_count\">"));
+// Without "仅中文" or " 条结果" the count is still read, by today's layout (below); without
+// the sb_count span's class neither layout finds it.
+INSTANTIATE_TEST_SUITE_P(Markers, WebSearchMarkerTest, ::testing::Values("sb_count\">"));
+
+class WebSearchFirstLayoutMarkerTest : public WebSearchTest,
+                                       public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(WebSearchFirstLayoutMarkerTest, ACountWithoutTheFirstLayoutsMarkerIsReadByTodaysLayout) {
+  web.SetCountText("25");
+  web.SetHits(WebSearchEmulator::NumberedHits(25));
+  web.OmitMarker(GetParam());
+  RunTrace trace;
+  RunOptions options;
+  options.trace = &trace;
+  ASSERT_TRUE(RunSourceById(surface, "web", options));
+
+  EXPECT_EQ(surface.Results().RowCount(), 25);
+  EXPECT_NE(trace.Text().find("count page: layout 2 \"b_algo\" read the count"), std::string::npos)
+      << trace.Text();
+}
+
+INSTANTIATE_TEST_SUITE_P(Markers, WebSearchFirstLayoutMarkerTest,
+                         ::testing::Values("仅中文", " 条结果"));
 
 TEST_F(WebSearchTest, ACountWithAWordInFrontGivesNoPagesButIsShown) {
   web.SetCountText("约 25");
@@ -180,6 +206,7 @@ TEST_F(WebSearchTest, AStoppedRunDoesNotStopTheNextOne) {
 
 TEST_F(WebSearchTest, ReadsTheKeywordAndSiteAgainForEveryAddress) {
   web.SetCountText("20");
+  web.SetHits(WebSearchEmulator::NumberedHits(20));
   web.Site().SetRequestHook([&](const SiteRequest& request) {
     if (request.target == PageTarget(1)) {
       surface.SetKeyword("ab");
