@@ -170,18 +170,28 @@ std::vector<PageEntry> PageEntriesOf(const SourceDefinition& definition, std::st
   if (traced && definition.layouts.size() == 1) {
     return EntriesBy(definition, 0, reading, matchers, {trace, "page " + std::to_string(pageNumber)});
   }
+  // The first layout whose entries have titles and links; failing that, the first that has
+  // entries at all (a page whose links are gone), failing that the first layout.
   std::vector<PageEntry> entries;
-  std::vector<PageEntry> firstEntries;  // of the first layout, used when none finds any
-  const std::size_t used = FirstFinding(definition, [&](std::size_t index) {
+  std::vector<PageEntry> partial;
+  std::size_t partialLayout = 0;
+  std::size_t used = FirstFinding(definition, [&](std::size_t index) {
     entries = EntriesBy(definition, index, reading, matchers, {});
-    if (index == 0) firstEntries = entries;
+    if (partial.empty() && !entries.empty()) {
+      partial = entries;
+      partialLayout = index;
+    }
     return FoundEntries(entries);
   });
   const bool found = FoundEntries(entries);
-  if (!traced) return found ? entries : firstEntries;
+  if (!found) {
+    used = partialLayout;
+    entries = std::move(partial);
+  }
+  if (!traced) return entries;
   // The layout used is read again with its lines, so that the trace shows only its markers.
   const PageTrace at{trace, "page " + std::to_string(pageNumber)};
-  NoteLayout(definition, at, used, found, "entries");
+  NoteLayout(definition, at, used, !entries.empty(), "entries");
   return EntriesBy(definition, used, reading, matchers, at);
 }
 

@@ -41,6 +41,17 @@ std::string WebSearchEmulator::Page(std::string_view countText, const std::vecto
   return page;
 }
 
+void WebSearchEmulator::ServeTodayLayout(TodayPageOptions options) {
+  std::lock_guard lock(mutex_);
+  today_ = true;
+  todayOptions_ = options;
+}
+
+void WebSearchEmulator::RepeatLastPage(bool repeat) {
+  std::lock_guard lock(mutex_);
+  repeatLast_ = repeat;
+}
+
 void WebSearchEmulator::PointHostVariable() const {
   SetEnvironment("BRISCA_WEB_SEARCH_HOST", HostPort());
 }
@@ -50,14 +61,21 @@ SiteReply WebSearchEmulator::Answer(const SiteRequest& request) const {
   if (auto fault = FaultReply(NoResultsHtml())) return *fault;
   const int first = std::max(1, std::atoi(QueryValue(request.query, "first").c_str()));
   std::vector<WebHit> shown;
+  bool today = false;
+  TodayPageOptions todayOptions;
   {
     std::lock_guard lock(mutex_);
-    const std::size_t begin = std::min(hits_.size(), static_cast<std::size_t>(first - 1));
+    std::size_t begin = std::min(hits_.size(), static_cast<std::size_t>(first - 1));
+    if (repeatLast_ && begin == hits_.size() && !hits_.empty()) begin = (hits_.size() - 1) / 10 * 10;
     const std::size_t end = std::min(hits_.size(), begin + 10);
     shown.assign(hits_.begin() + static_cast<std::ptrdiff_t>(begin),
                  hits_.begin() + static_cast<std::ptrdiff_t>(end));
+    today = today_;
+    todayOptions = todayOptions_;
   }
-  return SiteReply::Html(WithOmissions(Page(CountText(), shown)));
+  const std::string page =
+      today ? TodayPage(CountText(), shown, todayOptions) : Page(CountText(), shown);
+  return SiteReply::Html(WithOmissions(page));
 }
 
 std::string WebSearchEmulator::NoResultsHtml() {

@@ -13,6 +13,7 @@
 
 #include "support/emulated_site.h"
 #include "support/loopback_site.h"
+#include "support/web_today_page.h"
 
 namespace brisca::testkit {
 
@@ -38,6 +39,12 @@ class WebSearchEmulator : public EmulatedSite {
   static std::string Page(std::string_view countText, const std::vector<WebHit>& hits,
                           std::size_t captionCharacters = 8);
 
+  // From now on the pages are in today's layout (web_today_page.h) with these options.
+  void ServeTodayLayout(TodayPageOptions options);
+  // Past its last hit the site serves its last page again (as the engine may), not an empty
+  // one.
+  void RepeatLastPage(bool repeat);
+
   LoopbackSite& Site() { return site_; }
   const LoopbackSite& Site() const { return site_; }
   std::string HostPort() const { return site_.HostPort(); }
@@ -47,6 +54,9 @@ class WebSearchEmulator : public EmulatedSite {
   SiteReply Answer(const SiteRequest& request) const;
 
   std::vector<WebHit> hits_;
+  bool today_ = false;
+  TodayPageOptions todayOptions_;
+  bool repeatLast_ = false;
   LoopbackSite site_;  // last: the server stops before the settings go
 };
 
