@@ -200,9 +200,9 @@ std::string Indexed(std::string_view path, std::size_t index) {
 // One step of a steps array: a table with the step's key (and "with" for a replacement).
 std::optional<TextStep> ReadStep(const toml::table& table, const std::string& path,
                                  Reporter& report, bool titleSteps) {
-  static constexpr std::string_view kKinds[] = {
-      "delete",        "replace",   "between",        "after_last", "percent_decode",
-      "stop_if_empty", "html_text", "unwrap_redirect"};
+  static constexpr std::string_view kKinds[] = {"delete",     "replace",        "between",
+                                                "after_last", "percent_decode", "stop_if_empty",
+                                                "html_text",  "unwrap_redirect"};
   std::string_view kind;
   for (std::string_view candidate : kKinds) {
     if (table.get(candidate) != nullptr && kind.empty()) kind = candidate;
@@ -597,11 +597,11 @@ SourceLoad LoadSourceDefinition(std::string_view text, std::string_view fileName
     load.error = report.Message();
     return load;
   }
-  TableReader top(*root, "", report,
-                  {"schema", "id", "name", "revision", "notice", "host", "host_variable",
-                   "encoding", "pacing", "no_results", "blocked", "probe", "max_parallel",
-                   "max_pages", "headers", "hosts", "count", "results", "title", "address",
-                   "layouts"});
+  TableReader top(
+      *root, "", report,
+      {"schema",   "id",     "name",       "revision", "notice", "host",         "host_variable",
+       "encoding", "pacing", "no_results", "blocked",  "probe",  "max_parallel", "max_pages",
+       "headers",  "hosts",  "count",      "results",  "title",  "address",      "layouts"});
   SourceDefinition definition;
   ReadSchema(top);
   if (auto id = top.Text("id", true)) {

@@ -78,8 +78,7 @@ std::string StepText(const TextStep& step) {
     case TextStep::Kind::HtmlText:
       return "{ html_text = true }";
     case TextStep::Kind::UnwrapRedirect:
-      return "{ unwrap_redirect = " + Quoted(step.text) + ", prefix = " + Quoted(step.with) +
-             " }";
+      return "{ unwrap_redirect = " + Quoted(step.text) + ", prefix = " + Quoted(step.with) + " }";
   }
   return {};
 }
@@ -207,7 +206,8 @@ std::string SourceDefinitionToml(const SourceDefinition& d) {
   if (d.maxPages > 0) AppendLine(out, "max_pages", std::to_string(d.maxPages));
   if (!d.headers.empty()) {
     out += "\n[headers]\n";
-    for (const auto& [name, value] : d.headers) AppendLine(out, Quoted(name).c_str(), Quoted(value));
+    for (const auto& [name, value] : d.headers)
+      AppendLine(out, Quoted(name).c_str(), Quoted(value));
   }
   for (const NamedHost& host : d.hosts) {
     out += "\n[hosts." + host.name + "]\n";

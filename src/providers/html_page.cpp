@@ -125,8 +125,8 @@ HtmlPage::HtmlPage(std::string_view page, std::string address)
   constexpr int kOptions = HTML_PARSE_RECOVER | HTML_PARSE_NONET | HTML_PARSE_NOERROR |
                            HTML_PARSE_NOWARNING | HTML_PARSE_NOIMPLIED | HTML_PARSE_COMPACT |
                            HTML_PARSE_IGNORE_ENC;
-  document_->doc.reset(htmlReadMemory(utf8.data(), static_cast<int>(utf8.size()), nullptr,
-                                      "UTF-8", kOptions));
+  document_->doc.reset(
+      htmlReadMemory(utf8.data(), static_cast<int>(utf8.size()), nullptr, "UTF-8", kOptions));
   if (document_->doc) document_->context.reset(xmlXPathNewContext(document_->doc.get()));
 }
 

@@ -66,8 +66,8 @@ std::uint32_t CodeOf(std::string_view body) {
 // The GBK text of code point `code`; empty when it is no character GBK can hold.
 std::string GbkOf(std::uint32_t code) {
   if (code == 0xA0) return " ";
-  const bool control = code < 0x20 ? (code != '\t' && code != '\n' && code != '\r')
-                                   : (code >= 0x7F && code < 0xA0);
+  const bool control =
+      code < 0x20 ? (code != '\t' && code != '\n' && code != '\r') : (code >= 0x7F && code < 0xA0);
   if (control || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return {};
   if (code < 0x80) return std::string(1, static_cast<char>(code));
   std::string gbk = Utf8ToAnsi(Utf8Of(code));

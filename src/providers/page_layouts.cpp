@@ -81,8 +81,7 @@ std::vector<PageEntry> EntriesBy(const SourceDefinition& definition, std::size_t
         at.trace->Marker(at.where, RunTrace::MarkerRole::Region, layout.entries.container, -1);
       }
       at.trace->Entries(at.where, RunTrace::PatternRole::Entry, layout.entries.container, found);
-      at.trace->Entries(at.where, RunTrace::PatternRole::Field, layout.entries.link,
-                        read.withLink);
+      at.trace->Entries(at.where, RunTrace::PatternRole::Field, layout.entries.link, read.withLink);
       at.trace->RowsKept(at.where, found);
       TraceEmptyFields(entries, layout.entries.title, layout.entries.link, at);
     }
@@ -168,7 +167,8 @@ std::vector<PageEntry> PageEntriesOf(const SourceDefinition& definition, std::st
   PageReading reading(page, address);
   const bool traced = trace != nullptr && trace->Recording() && !page.empty();
   if (traced && definition.layouts.size() == 1) {
-    return EntriesBy(definition, 0, reading, matchers, {trace, "page " + std::to_string(pageNumber)});
+    return EntriesBy(definition, 0, reading, matchers,
+                     {trace, "page " + std::to_string(pageNumber)});
   }
   // The first layout whose entries have titles and links; failing that, the first that has
   // entries at all (a page whose links are gone), failing that the first layout.

@@ -61,8 +61,7 @@ std::optional<std::string> DecodeBase64Url(std::string_view text) {
   return out;
 }
 
-std::string UnwrapRedirect(std::string_view link, std::string_view field,
-                           std::string_view prefix) {
+std::string UnwrapRedirect(std::string_view link, std::string_view field, std::string_view prefix) {
   const std::optional<Address> address = ParseAddress(link);
   if (!address || !address->query) return std::string(link);
   const std::optional<std::string_view> value = QueryField(*address->query, field);

@@ -37,8 +37,8 @@ struct PageEntry {
 // A result page as it came back.
 struct FetchedPage {
   std::string body;
-  std::string address;    // where it came from (after redirects): relative links resolve here
-  bool answered = true;   // an answer came (no failure, no error status)
+  std::string address;   // where it came from (after redirects): relative links resolve here
+  bool answered = true;  // an answer came (no failure, no error status)
 };
 
 // The two matchers of a run: created when it starts, reused for every page, destroyed when

@@ -156,7 +156,8 @@ std::string PageAddressOf(const SourceDefinition& definition, std::string_view k
 }
 
 std::optional<std::string> RowTitleOf(const SourceDefinition& definition, const PageEntry& entry) {
-  std::optional<std::string> title = ApplySteps(entry.title, LayoutOf(definition, entry).titleSteps);
+  std::optional<std::string> title =
+      ApplySteps(entry.title, LayoutOf(definition, entry).titleSteps);
   // Decoded after the definition's steps, so that a decoded ">" is never taken for a tag's.
   if (title && entry.markup) *title = DecodeReferences(*title);
   return title;
@@ -207,16 +208,15 @@ SourceDescription DescribeSource(const SourceDefinition& definition, PageFetcher
   // The host, the site and the keyword are read afresh for every address.
   source.fetchCountPage = [d](SearchSurface& surface, RunContext& run) {
     return FetchRequest(
-        run, *d, CountAddressOf(*d, surface.Keyword(), SiteFor(d->countAddress, surface)),
-        "count");
+        run, *d, CountAddressOf(*d, surface.Keyword(), SiteFor(d->countAddress, surface)), "count");
   };
   source.countText = [d](std::string_view page, RunContext& run) {
     return CountTextOf(*d, page, &run.Trace());
   };
   source.fetchResultPage = [d](SearchSurface& surface, int page, RunContext& run) {
-    return FetchResult(
-        run, *d, PageAddressOf(*d, surface.Keyword(), SiteFor(d->pageAddress, surface), page),
-        "page " + std::to_string(page));
+    return FetchResult(run, *d,
+                       PageAddressOf(*d, surface.Keyword(), SiteFor(d->pageAddress, surface), page),
+                       "page " + std::to_string(page));
   };
   source.pageEntries = [d](const FetchedPage& page, int number, PageMatchers& matchers,
                            RunContext& run) {

@@ -1,7 +1,8 @@
 #pragma once
 // The one interpreter of source definitions: it turns a definition into the steps of the run
-// skeleton (search_run.h); its pages are read by the definition's layouts (page_layouts.h). Each step is also a function of its own, so that tests, fuzzers
-// and benchmarks can feed a page in place of each answer.
+// skeleton (search_run.h); its pages are read by the definition's layouts (page_layouts.h). Each
+// step is also a function of its own, so that tests, fuzzers and benchmarks can feed a page in
+// place of each answer.
 #include <optional>
 #include <string>
 #include <string_view>

@@ -197,8 +197,8 @@ void RunTrace::RowsKept(std::string_view where, int rows) {
   Add(std::move(text));
 }
 
-void RunTrace::FieldsEmpty(std::string_view where, std::string_view field,
-                           std::string_view source, int entries) {
+void RunTrace::FieldsEmpty(std::string_view where, std::string_view field, std::string_view source,
+                           int entries) {
   if (!recording_) return;
   std::string text = Joined({where, ": "});
   AppendNumber(text, entries);

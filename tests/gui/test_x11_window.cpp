@@ -258,7 +258,7 @@ class X11WindowTest : public QObject {
   void progressBarIsEmptyAfterASearchWithoutResults() {
     brisca::testkit::WebSearchEmulator site;
     site.SetCountText("25");
-    site.OmitMarker("仅中文");  // a page without the count: nothing found
+    site.OmitMarker("sb_count\">");  // a page without the count: nothing found
     site.PointHostVariable();
     BoxLog boxes;
     TypeKeywordAndPressEnter();

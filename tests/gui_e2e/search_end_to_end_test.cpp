@@ -149,7 +149,8 @@ void SearchEndToEndTest::webSearchFillsTheListAndReportsTheSummary() {
 
 void SearchEndToEndTest::aSearchWithoutResultsShowsTheFailureBox() {
   web_->SetCountText("25");
-  web_->OmitMarker("仅中文");
+  // Without the count span's class neither of the source's layouts finds a count.
+  web_->OmitMarker("sb_count\">");
   Search("测试");
   WaitForTheRunToEnd();
   QTRY_COMPARE_WITH_TIMEOUT(boxes_.size(), std::size_t{2}, kWait);
@@ -157,14 +158,14 @@ void SearchEndToEndTest::aSearchWithoutResultsShowsTheFailureBox() {
   // run's trace waits behind the details button.
   const QString verdict =
       U(web_->HostPort()) + QString::fromUtf8(
-                                " 的页面已不再是该搜索源预期的样子（找不到标记“仅中文”），"
+                                " 的页面已不再是该搜索源预期的样子（找不到标记“sb_count\">”），"
                                 "该搜索源可能需要更新。");
   QCOMPARE(boxes_[1].text,
            FromGbkText(FailureMessageText()) + QStringLiteral("\r\n\r\n") + verdict);
   QVERIFY2(boxes_[1].detailedText.startsWith(QStringLiteral("request (count): GET 200, ")),
            qPrintable(boxes_[1].detailedText));
   QVERIFY2(boxes_[1].detailedText.contains(
-               QString::fromUtf8("count page: count marker \"仅中文\" missing")),
+               QString::fromUtf8("count page: count marker \"sb_count\">\" missing")),
            qPrintable(boxes_[1].detailedText));
   QCOMPARE(boxes_[1].caption, QString::fromUtf8("Tovik温馨提醒："));
   QCOMPARE(boxes_[1].icon, BoxIcon::Error);

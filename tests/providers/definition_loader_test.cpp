@@ -153,10 +153,13 @@ TEST(DefinitionLoader, ABadFileIsRefusedNamingFileLineAndKey) {
       {"unknown step", 11, "steps = [{ delet = ' ' }]",
        "x.toml:11:10: count.steps[1]: a step is one of delete, replace, between, after_last, "
        "percent_decode, html_text, unwrap_redirect (stop_if_empty only among title steps)"},
-      {"a path that does not compile", 0, "[[layouts]]\nresults = { entries = '//li[', title = 'a', link = 'a/@href' }",
+      {"a path that does not compile", 0,
+       "[[layouts]]\nresults = { entries = '//li[', title = 'a', link = 'a/@href' }",
        "x.toml:18:23: layouts[1].results.entries: the path does not compile"},
-      {"fields without entries", 0, "[[layouts]]\nresults = { title_pattern = 'a', link_pattern = 'b', title = 'a' }",
-       "x.toml:18:62: layouts[1].results.title: a field's path needs entries, the path of one result"},
+      {"fields without entries", 0,
+       "[[layouts]]\nresults = { title_pattern = 'a', link_pattern = 'b', title = 'a' }",
+       "x.toml:18:62: layouts[1].results.title: a field's path needs entries, the path of one "
+       "result"},
       {"a header's name", 0, "[headers]\n'User Agent' = 'x'",
        "x.toml:18:1: headers.User Agent: a header's name is an HTTP token"},
       {"two markers", 11, "steps = [{ between = ['<b>'] }]",

@@ -29,8 +29,8 @@ TEST(CountNumber, ReadsEveryFormOfRealPages) {
       {"3 600 000 results", 3600000},  // the parser's no-break spaces, collapsed
       {"Ungefähr 1.230 Ergebnisse", 1230},
       {"25", 25},
-      {"1.5 results", 5},      // no group of three: two numbers, the larger counts
-      {"12,34 results", 34},   // likewise
+      {"1.5 results", 5},     // no group of three: two numbers, the larger counts
+      {"12,34 results", 34},  // likewise
       {"no results", 0},
       {"", 0},
       {"99999999999999 results", 2147483647},
@@ -70,9 +70,10 @@ TEST(UnwrapRedirect, GivesTheAddressTheEngineWrapped) {
   EXPECT_EQ(UnwrapRedirect(wrapped, "u", "a1"), "https://pan.baidu.com/s/1a?p=1");
   // Not base64url, not an address inside, no such field, another prefix: left as it is.
   for (const std::string& link :
-       {std::string("https://e.example/ck/a?u=a1%%%"), std::string("https://e.example/ck/a?u=a1YWJj"),
-        std::string("https://e.example/ck/a?x=1"), std::string("https://e.example/ck/a?u=b1aHR0cDovL3g"),
-        std::string("/ck/a?u=a1aHR0cDovL3g"), std::string("magnet:?xt=urn:btih:1")}) {
+       {std::string("https://e.example/ck/a?u=a1%%%"),
+        std::string("https://e.example/ck/a?u=a1YWJj"), std::string("https://e.example/ck/a?x=1"),
+        std::string("https://e.example/ck/a?u=b1aHR0cDovL3g"), std::string("/ck/a?u=a1aHR0cDovL3g"),
+        std::string("magnet:?xt=urn:btih:1")}) {
     EXPECT_EQ(UnwrapRedirect(link, "u", "a1"), link);
   }
   EXPECT_EQ(DecodeBase64Url("aGk"), "hi");
@@ -119,7 +120,8 @@ TEST(HtmlPage, PagesOfGarbageGiveNothingAndNeverCrash) {
   for (int round = 0; round < 50; ++round) {
     std::string page(static_cast<std::size_t>(round * 97), '\0');
     for (char& c : page) c = static_cast<char>(byte(random));
-    if (round % 2 == 0) page = "<li><a href='x'>" + page + "<!ENTITY e SYSTEM 'file:///etc/passwd'>&e;";
+    if (round % 2 == 0)
+      page = "<li><a href='x'>" + page + "<!ENTITY e SYSTEM 'file:///etc/passwd'>&e;";
     HtmlPage parsed(page, "http://site.example/");
     for (const PageEntry& entry : parsed.Entries(paths).entries) {
       EXPECT_EQ(entry.link.find("root:"), std::string::npos);

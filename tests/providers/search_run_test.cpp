@@ -175,7 +175,12 @@ TEST(SearchRun, TheResultsEndAtAPageThatBringsNothingNew) {
        0,
        {1, 2, 3},
        20},
-      {"a lost page does not end them", {Entries(1, 10), {}, Entries(21, 5)}, {2}, 0, {1, 2, 3, 4}, 15},
+      {"a lost page does not end them",
+       {Entries(1, 10), {}, Entries(21, 5)},
+       {2},
+       0,
+       {1, 2, 3, 4},
+       15},
       {"max_pages", {Entries(1, 10), Entries(11, 10), Entries(21, 10)}, {}, 2, {1, 2}, 20},
   };
   for (const EndCase& c : cases) {

@@ -29,10 +29,10 @@ std::string Target(int first, bool count = false) {
 std::vector<WebHit> TodayHits(int n) {
   std::vector<WebHit> hits;
   for (int k = 1; k <= n; ++k) {
-    hits.push_back({"<strong>测试</strong> 资料" + std::to_string(k) +
-                        " &amp; 合集 | &quot;网盘&quot;\n   下载 &#233;",
-                    "https://pan.baidu.com/s/1abc" + std::to_string(k) + "?pwd=x&amp;t=" +
-                        std::to_string(k)});
+    hits.push_back(
+        {"<strong>测试</strong> 资料" + std::to_string(k) +
+             " &amp; 合集 | &quot;网盘&quot;\n   下载 &#233;",
+         "https://pan.baidu.com/s/1abc" + std::to_string(k) + "?pwd=x&amp;t=" + std::to_string(k)});
   }
   return hits;
 }

@@ -66,7 +66,8 @@ SiteReply WebSearchEmulator::Answer(const SiteRequest& request) const {
   {
     std::lock_guard lock(mutex_);
     std::size_t begin = std::min(hits_.size(), static_cast<std::size_t>(first - 1));
-    if (repeatLast_ && begin == hits_.size() && !hits_.empty()) begin = (hits_.size() - 1) / 10 * 10;
+    if (repeatLast_ && begin == hits_.size() && !hits_.empty())
+      begin = (hits_.size() - 1) / 10 * 10;
     const std::size_t end = std::min(hits_.size(), begin + 10);
     shown.assign(hits_.begin() + static_cast<std::ptrdiff_t>(begin),
                  hits_.begin() + static_cast<std::ptrdiff_t>(end));

@@ -30,9 +30,10 @@ std::string Base64Url(std::string_view bytes) {
 
 std::string NotAResult(bool english) {
   // An advertisement on top, then an answer box: both items of the same list, with h2 links.
-  return std::string("<li class=\"b_ad b_adTop\"><ul><li class=\"b_adLastChild\"><div "
-                     "class=\"sb_add sb_adTA\"><h2><a href=\"https://ads.example/click?id=7\" "
-                     "target=\"_blank\">") +
+  return std::string(
+             "<li class=\"b_ad b_adTop\"><ul><li class=\"b_adLastChild\"><div "
+             "class=\"sb_add sb_adTA\"><h2><a href=\"https://ads.example/click?id=7\" "
+             "target=\"_blank\">") +
          (english ? "Sponsored download" : "广告：高速下载") +
          "</a></h2><p>ad</p></div></li></ul></li>\n"
          "<li class=\"b_ans b_top\" data-bm=\"6\"><div class=\"b_rich\"><h2><a "
@@ -73,20 +74,22 @@ std::string TodayPage(std::string_view countText, const std::vector<WebHit>& hit
     if (hit.link.empty()) {
       page += hit.title;
     } else {
-      page += "<a " + target + "href=\"" + hit.link + "\" h=\"ID=SERP," + id + ".2\">" +
-              hit.title + "</a>";
+      page += "<a " + target + "href=\"" + hit.link + "\" h=\"ID=SERP," + id + ".2\">" + hit.title +
+              "</a>";
     }
     page += "</h2><div class=\"b_caption\"><p class=\"b_lineclamp2\">" + ChineseFiller(12) +
             "</p></div></li>\n";
   }
   if (options.boxes) {
-    page += std::string("<li class=\"b_ans b_mop\"><div class=\"b_imagePair\"><h2><a "
-                        "href=\"/images/search?q=x&amp;FORM=IRIBIP\">") +
+    page += std::string(
+                "<li class=\"b_ans b_mop\"><div class=\"b_imagePair\"><h2><a "
+                "href=\"/images/search?q=x&amp;FORM=IRIBIP\">") +
             (options.english ? "Images of x" : "x 的图片") + "</a></h2></div></li>\n";
   }
-  page += "<li class=\"b_pag\"><nav role=\"navigation\"><ul class=\"sb_pagF\"><li><a "
-          "class=\"sb_pagN\" href=\"/search?q=x&amp;first=11\">&#8250;</a></li></ul></nav></li>"
-          "</ol></main></div></body></html>\n";
+  page +=
+      "<li class=\"b_pag\"><nav role=\"navigation\"><ul class=\"sb_pagF\"><li><a "
+      "class=\"sb_pagN\" href=\"/search?q=x&amp;first=11\">&#8250;</a></li></ul></nav></li>"
+      "</ol></main></div></body></html>\n";
   return page;
 }
 
