@@ -41,6 +41,13 @@ std::string_view WrittenAuthority(std::string_view text) {
   return rest.substr(0, rest.find_first_of("/?#"));
 }
 
+bool HasHighByte(std::string_view text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return true;
+  }
+  return false;
+}
+
 bool HasControlOrBlank(std::string_view text) {
   for (char c : text) {
     const auto byte = static_cast<unsigned char>(c);
@@ -60,6 +67,8 @@ std::optional<std::string> CString(std::string_view text) {
 std::optional<Address> ParseAddress(std::string_view text) {
   const auto written = CString(text);
   if (!written || HasControlOrBlank(*written)) return std::nullopt;
+  const std::string_view authority = WrittenAuthority(*written);
+  if (authority.empty() || HasHighByte(authority)) return std::nullopt;
   UrlHandle url(curl_url());
   if (!url || curl_url_set(url.get(), CURLUPART_URL, written->c_str(), CURLU_NON_SUPPORT_SCHEME) !=
                   CURLUE_OK) {
@@ -76,16 +85,24 @@ std::optional<Address> ParseAddress(std::string_view text) {
   address.hasUserInfo = Part(url.get(), CURLUPART_USER).has_value() ||
                         Part(url.get(), CURLUPART_PASSWORD).has_value() ||
                         Part(url.get(), CURLUPART_OPTIONS).has_value();
-  address.backslashInAuthority = WrittenAuthority(*written).find('\\') != std::string_view::npos;
+  address.backslashInAuthority = authority.find('\\') != std::string_view::npos;
+  if (Part(url.get(), CURLUPART_ZONEID)) return std::nullopt;
   const auto writtenPort = Part(url.get(), CURLUPART_PORT);
   const auto port = writtenPort ? writtenPort : Part(url.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT);
   address.portWritten = writtenPort.has_value();
   if (port) std::from_chars(port->data(), port->data() + port->size(), address.port);
+  if (address.port <= 0 || address.port > 65535) return std::nullopt;
   address.path = Part(url.get(), CURLUPART_PATH).value_or("/");
   if (address.path.empty()) address.path = "/";
   address.query = Part(url.get(), CURLUPART_QUERY);
   address.fragment = Part(url.get(), CURLUPART_FRAGMENT);
   return address;
+}
+
+int DefaultPort(std::string_view scheme) {
+  if (scheme == "http") return 80;
+  if (scheme == "https") return 443;
+  return 0;
 }
 
 std::optional<std::string> ResolveReference(std::string_view base, std::string_view reference) {

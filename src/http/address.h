@@ -21,9 +21,15 @@ struct Address {
 };
 
 // An absolute address with an authority (http, https, or any scheme libcurl can parse with
-// one); nothing for a relative reference, a magnet link, blanks or control bytes, a bad port.
+// one); nothing for a relative reference, a magnet link, blanks or control bytes, a bad port
+// or port 0, an empty authority ("http:///x", which libcurl would read as host "x"), an IPv6
+// zone, or a byte above 0x7F before the path: no host name is written in GBK, and libcurl
+// reads the second byte of a GBK character as the ASCII character it equals ("@", ":").
 // GBK and other high bytes in the path and query are kept as written.
 std::optional<Address> ParseAddress(std::string_view text);
+
+// 80 for http, 443 for https, 0 for any other scheme.
+int DefaultPort(std::string_view scheme);
 
 // `reference` resolved against the absolute address `base` (RFC 3986 section 5, as libcurl
 // does it for redirects): an absolute reference stands for itself. Nothing when either cannot

@@ -1,7 +1,8 @@
 #include "http/redirects.h"
 
-#include "http/curl_handles.h"
+#include "http/address.h"
 #include "http/header_block.h"
+#include "http/url_parts.h"
 #include "text/text_search.h"
 
 namespace brisca {
@@ -26,27 +27,18 @@ std::string LocationOf(std::string_view headerBlock) {
 
 std::optional<std::string> ResolveRedirect(std::string_view base, std::string_view location) {
   if (location.empty()) return std::nullopt;
-  EnsureCurlReady();
-  CurlUrl url(curl_url());
-  if (!url) return std::nullopt;
-  std::string baseText(base);
-  std::string locationText(TextPart(location));
-  if (curl_url_set(url.get(), CURLUPART_URL, baseText.c_str(), 0) != CURLUE_OK) return std::nullopt;
-  if (curl_url_set(url.get(), CURLUPART_URL, locationText.c_str(),
-                   CURLU_URLENCODE | CURLU_ALLOW_SPACE) != CURLUE_OK)
-    return std::nullopt;
-  curl_url_set(url.get(), CURLUPART_FRAGMENT, nullptr, 0);
-
-  char* scheme = nullptr;
-  if (curl_url_get(url.get(), CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK) return std::nullopt;
-  CurlText schemeText(scheme);
-  std::string_view schemeView(schemeText.get());
-  if (schemeView != "http" && schemeView != "https") return std::nullopt;
-
-  char* full = nullptr;
-  if (curl_url_get(url.get(), CURLUPART_URL, &full, 0) != CURLUE_OK) return std::nullopt;
-  CurlText fullText(full);
-  return std::string(fullText.get());
+  // A Location with a blank in it (some servers send one) is escaped as a request's address
+  // is, then resolved and read by the one parser.
+  const std::optional<std::string> resolved =
+      ResolveReference(base, CleanRequestTarget(TextPart(location)));
+  if (!resolved) return std::nullopt;
+  std::optional<Address> address = ParseAddress(*resolved);
+  if (!address || (address->scheme != "http" && address->scheme != "https")) return std::nullopt;
+  // A target that names a user, or holds a "\" before its path, names its host ambiguously:
+  // such a redirect is never followed.
+  if (address->hasUserInfo || address->backslashInAuthority) return std::nullopt;
+  address->fragment.reset();
+  return ComposeAddress(*address);
 }
 
 }  // namespace brisca

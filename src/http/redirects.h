@@ -16,8 +16,9 @@ bool IsFollowedRedirect(long status);
 bool RedirectTurnsIntoGet(long status);
 // The Location line's value in a raw header block (trimmed), or empty.
 std::string LocationOf(std::string_view headerBlock);
-// `location` resolved against `base`, without its fragment; nothing unless the result is an
-// http or https address.
+// `location` (blanks and control bytes escaped) resolved against `base` by ResolveReference,
+// without its fragment; nothing unless the result is an http or https address without user
+// info and without a "\" in its authority.
 std::optional<std::string> ResolveRedirect(std::string_view base, std::string_view location);
 
 }  // namespace brisca

@@ -1,52 +1,38 @@
 #pragma once
-// Host, path and port of a request address, worked out the way the fetch has always done it
-// (plain text operations, not a URL parser), plus the few decisions built on them.
+// Where a request goes, read from its address by the one parser (address.h), plus the few
+// decisions built on it: the request line's target, the proxy's target, whether two hops are
+// the same origin.
 #include <string>
 #include <string_view>
 
 namespace brisca {
 
-// Every "https://" and then every "http://" removed (exact case, anywhere), cut before the
-// first "/" and then before the first ":", in lower case.
-std::string UrlHost(std::string_view url);
-// From the first "/" at or after the host's position in `url` to the end (query included),
-// or "/" when there is none.
-std::string UrlPath(std::string_view url);
-// The number after the first ":" of the authority that follows "http://" (or of the text up
-// to the first "/" when the address does not start with "http://"); 80 without a ":".
-// Text that is not a number gives 0.
-int UrlPort(std::string_view url);
-
-// "https://" at the start, ignoring case.
-bool IsHttpsUrl(std::string_view url);
-
-// The port the request really goes to: for HTTPS the number written in the authority after
-// "https://" (443 when none), for plain HTTP UrlPort. 0 stands for the scheme's default port;
-// -1 when the number cannot be a port.
-int RequestPort(std::string_view url);
-
-// Puts "http://" in front unless `url` starts with exactly "http://" or "https://"
-// (case-sensitive). Returns whether it changed `url`.
+// Puts "http://" in front unless `url` starts with "http://" or "https://" (in any case).
+// Returns whether it changed `url`.
 bool AddMissingScheme(std::string& url);
 
-// A host name we are willing to connect to: letters, digits, '-', '.', '_'; not empty.
+// A host we are willing to connect to: a name of letters, digits, '-', '.', '_' (not empty),
+// or a bracketed IPv6 literal.
 bool IsPlainHostName(std::string_view host);
 
 // "invalid" or a name under it: reserved never to resolve (RFC 6761).
 bool IsReservedInvalidHost(std::string_view host);
 
-// The request target sent on the request line: line breaks removed, blanks and other
-// control bytes written as %XX, so the request line stays one well-formed line.
+// Line breaks removed, blanks and other control bytes written as %XX: a request target (or a
+// whole address) that stays one well-formed line.
 std::string CleanRequestTarget(std::string_view path);
 
-// Where one request goes, worked out from its address with the functions above.
+// Where one request goes.
 struct RequestAddress {
-  bool valid = false;  // a host we can connect to and a usable port
+  bool valid = false;  // http(s), no user info, no "\" in the authority, a host we connect to
   bool https = false;
-  std::string host;
-  int port = 0;
-  std::string target;  // the cleaned path, query included
+  std::string host;    // in lower case, as the connection reads it (ParseAddress)
+  int port = 0;        // the scheme's default when none is written
+  std::string target;  // path and query (never the fragment), cleaned
 };
+// `url` cleaned with CleanRequestTarget, then read by ParseAddress: the address a page gives
+// with a blank or a line break in it is still fetched, and the host and port are always the
+// ones libcurl connects to.
 RequestAddress AddressOf(std::string_view url);
 // "scheme://host:port" + target: the address as libcurl is given it.
 std::string AbsoluteAddress(const RequestAddress& address);

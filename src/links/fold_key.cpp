@@ -69,26 +69,11 @@ std::optional<std::string> MagnetKey(std::string_view text) {
 }
 
 std::optional<std::string> HttpKey(std::string_view text) {
-  std::optional<HttpAddress> parts = ParseHttpAddress(text);
-  if (!parts) return std::nullopt;
-  std::string key = parts->https ? "https://" : "http://";
-  key += parts->userInfo;
-  key += parts->host;
-  const size_t digits = parts->port.find_first_not_of('0');
-  if (digits != std::string::npos) {
-    const std::string_view port = std::string_view(parts->port).substr(digits);
-    if (port.size() > 5 || std::stoi(std::string(port)) > 65535) return std::nullopt;
-    if (port != (parts->https ? "443" : "80")) {
-      key += ':';
-      key += port;
-    }
-  } else if (!parts->port.empty()) {
-    return std::nullopt;  // port 0
-  }
-  std::string_view rest = parts->rest;
-  if (rest == "/" || rest.starts_with("/?") || rest.starts_with("/#")) rest.remove_prefix(1);
-  key += rest;
-  return key;
+  std::optional<HttpAddress> key = ParseHttpAddress(text);
+  if (!key || !NamesHostPlainly(*key)) return std::nullopt;
+  key->portWritten = key->port != DefaultPort(key->scheme);
+  if (key->path == "/") key->path.clear();
+  return ComposeAddress(*key);
 }
 
 }  // namespace

@@ -1,29 +1,44 @@
 #pragma once
-// The parts of an http(s) address that tell two addresses apart, read from GBK text without
-// interpreting more than that: the path, query and fragment stay exactly as written.
+// Rows' addresses as the one parser (http/address.h) reads them: which http(s) address a cell
+// holds, and whether it is on a host written as host[:port] (a sites-table entry, a
+// BRISCA_*_HOST value). Classification, folding and the link checks' redirects all ask here,
+// and the request itself is read by the same parser (http/url_parts.h), so what the program
+// decides about an address and where a check really goes cannot differ.
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "http/address.h"
+
 namespace brisca {
 
-struct HttpAddress {
-  bool https = false;
-  std::string userInfo;  // "user:pass@" as written, or empty
-  std::string host;      // ASCII letters in lower case; "[...]" kept for IPv6
-  std::string port;      // the digits as written; empty when the address has none
-  std::string rest;      // from the first "/", "?" or "#" after the host to the end
+// An Address whose scheme is http or https.
+using HttpAddress = Address;
+
+// The cell's address (AddressText) read by ParseAddress; nothing unless it is http or https.
+std::optional<HttpAddress> ParseHttpAddress(std::string_view cell);
+
+// Whether the address names its host plainly: no user info before an "@", no "\" in the
+// authority (browsers read it as "/", libcurl as part of a password). Only such an address
+// is a share link, folds with another or is followed by a link check.
+bool NamesHostPlainly(const HttpAddress& address);
+
+struct HostAndPort {
+  std::string host;         // as ParseAddress reads it: lower case, IPv4 numbers normalised
+  std::optional<int> port;  // when one is written
 };
+// `text` (blanks around it ignored) read as the authority of an http address; nothing when
+// it is more than host[:port] (user info, a path, a bad port).
+std::optional<HostAndPort> ParseHostAndPort(std::string_view text);
 
-// Leading and trailing blanks are ignored and the text ends at a zero byte. Nothing unless
-// the text starts with "http://" or "https://" (any case), has a host without blanks or
-// control bytes, and a port, when one is written, of digits only. GBK characters are
-// stepped over whole, so a second byte is never taken for "@", ":" or "/".
-std::optional<HttpAddress> ParseHttpAddress(std::string_view address);
-
-// The host written as `host[:port]` (a sites table entry, a BRISCA_*_HOST value) in lower
-// case, without its port.
+// The host of a host[:port] text without its port; the text in lower case when it is no
+// host[:port].
 std::string HostWithoutPort(std::string_view hostAndPort);
+
+// Whether `address` is on `hostAndPort`: the same host, and the port written there or, when
+// none is, the default port of the address's own scheme (so http on 80 and https on 443 are
+// both on "pan.baidu.com", and "pan.baidu.com:8080" is not).
+bool IsOnHost(const HttpAddress& address, std::string_view hostAndPort);
 
 // An address cell's text: up to its first zero byte, without leading and trailing blanks.
 std::string_view AddressText(std::string_view cell);

@@ -28,16 +28,25 @@ bool HeadSaysGbk(std::string_view head) {
   return false;
 }
 
-std::optional<std::string> HostOf(std::string_view address) {
-  std::optional<HttpAddress> parts = ParseHttpAddress(address);
-  if (!parts) return std::nullopt;
-  return std::move(parts->host);
+// The host[:port] a check of `address` stays on: its host, and its port unless that is the
+// scheme's default, so that a redirect is followed to the addresses LinkSiteFor would find
+// on the same site (http on 80 to https on 443 included) and nowhere else.
+std::optional<std::string> CheckedHostOf(std::string_view address) {
+  const std::optional<HttpAddress> parts = ParseHttpAddress(address);
+  if (!parts || !NamesHostPlainly(*parts)) return std::nullopt;
+  if (parts->port == DefaultPort(parts->scheme)) return parts->host;
+  return parts->host + ":" + std::to_string(parts->port);
+}
+
+bool StaysOn(std::string_view next, const std::string& checkedHost) {
+  const std::optional<HttpAddress> parts = ParseHttpAddress(next);
+  return parts && NamesHostPlainly(*parts) && IsOnHost(*parts, checkedHost);
 }
 
 LinkAnswer FetchLink(const std::string& address, const LinkFetchOptions& options,
                      const std::function<bool()>& abandonWhen) {
   LinkAnswer answer;
-  const std::optional<std::string> host = HostOf(address);
+  const std::optional<std::string> host = CheckedHostOf(address);
   std::string url(AddressText(address));
   for (int redirects = 0;; ++redirects) {
     std::string head;
@@ -55,12 +64,17 @@ LinkAnswer FetchLink(const std::string& address, const LinkFetchOptions& options
     answer.body = HeadSaysGbk(head) ? std::move(body) : Utf8ToAnsi(TextPart(body));
     if (!IsFollowedRedirect(answer.status) || redirects == kMaxRedirects) return answer;
     std::optional<std::string> next = ResolveRedirect(url, LocationOf(head));
-    if (!next || !host || HostOf(*next) != host) return answer;
+    if (!next || !host || !StaysOn(*next, *host)) return answer;
     url = std::move(*next);
   }
 }
 
 }  // namespace
+
+bool FollowsRedirect(std::string_view address, std::string_view next) {
+  const std::optional<std::string> host = CheckedHostOf(address);
+  return host && StaysOn(next, *host);
+}
 
 int StatusOfHead(std::string_view head) {
   if (!head.starts_with("HTTP/")) return 0;

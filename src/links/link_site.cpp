@@ -6,9 +6,9 @@ namespace brisca {
 
 const LinkSite* LinkSiteFor(std::string_view address, const std::vector<LinkSite>& sites) {
   const std::optional<HttpAddress> parts = ParseHttpAddress(address);
-  if (!parts) return nullptr;
+  if (!parts || !NamesHostPlainly(*parts)) return nullptr;
   for (const LinkSite& site : sites) {
-    if (HostWithoutPort(site.host) == parts->host) return &site;
+    if (IsOnHost(*parts, site.host)) return &site;
   }
   return nullptr;
 }

@@ -16,9 +16,12 @@ thread_local int refusedOnThisThread = 0;
 // The site a request goes to, as the limiter counts them: the host, and the port when the
 // address names one (two servers of one machine are two sites).
 std::string SiteOf(std::string_view url) {
-  const std::string host = UrlHost(url);
-  const int port = RequestPort(url);
-  return port == (IsHttpsUrl(url) ? 443 : 80) ? host : host + ":" + std::to_string(port);
+  std::string withScheme(url);
+  AddMissingScheme(withScheme);  // as the fetch will
+  const RequestAddress address = AddressOf(withScheme);
+  if (!address.valid) return std::string();  // no request is made
+  const bool defaultPort = address.port == (address.https ? 443 : 80);
+  return defaultPort ? address.host : address.host + ":" + std::to_string(address.port);
 }
 
 }  // namespace

@@ -441,5 +441,57 @@ TEST_F(SourcesWithChecks, LinkColumnComesLastAndAliveOnlyIsCounted) {
   EXPECT_EQ(LastLine(alive.err), "共 2 个结果，合并重复 0 个，失效 2 个丨web 3丨bt2 1");
 }
 
+// ---------------------------------------------------------------------------------------------
+// Addresses that would send a check elsewhere
+
+// Servers inside the user's network (on loopback here) that call every page alive, and the
+// drive that BRISCA_CLOUD_DISK_HOST points 百度网盘 at. Result-page addresses that name the
+// drive's host after user info, after a "\", on another port, or a redirect to such an
+// address, must never reach the inner servers: they are no share links ("-"), and the
+// redirect is the answer (302, unknown).
+class AddressesAimedElsewhere : public MergedRunTest {
+ protected:
+  static SiteReply AlivePage(const SiteRequest&) {
+    return SiteReply::Html("<html>资料.zip 保存到网盘 下载</html>");
+  }
+  void SetUp() override {
+    drive_.SetOverride([this](const SiteRequest& request) -> std::optional<SiteReply> {
+      if (request.path != "/s/moved") return std::nullopt;
+      return SiteReply::Redirect("http://" + inner_.HostPort() + "@" + drive_.HostPort() +
+                                 "/s/hop");
+    });
+    SetEnvironment("BRISCA_CLOUD_DISK_HOST", drive_.HostPort());
+    web_.PointHostVariable();
+  }
+
+  LoopbackSite inner_{&AlivePage};
+  LoopbackSite otherInner_{&AlivePage};
+  LoopbackSite drive_{&AlivePage};
+  testkit::WebSearchEmulator web_;
+};
+
+TEST_F(AddressesAimedElsewhere, AreNeverChecked) {
+  const std::string drive = drive_.HostPort();
+  const std::vector<std::string> addresses = {
+      "http://" + inner_.HostPort() + "@" + drive + "/s/x",
+      "http://" + otherInner_.HostPort() + "\\@" + drive + "/s/y",
+      inner_.Origin() + "/s/z",  // the drive's host, another port
+      drive_.Origin() + "/s/moved",
+      drive_.Origin() + "/s/alive",
+  };
+  std::vector<testkit::WebHit> hits;
+  for (const std::string& address : addresses) hits.push_back({"网页", address});
+  web_.SetCountText(std::to_string(hits.size()));
+  web_.SetHits(hits);
+
+  const RunResult r = Run({"--source", "web", "--check-links", "测试"});
+  ASSERT_EQ(r.code, kExitFound) << r.err;
+  std::vector<std::string> states;
+  for (const std::string& line : LinesOf(r.out)) states.push_back(Columns(line).back());
+  EXPECT_EQ(states, (std::vector<std::string>{"-", "-", "-", "unknown", "alive"})) << r.out;
+  EXPECT_TRUE(inner_.Targets().empty());
+  EXPECT_TRUE(otherInner_.Targets().empty());
+}
+
 }  // namespace
 }  // namespace brisca::cli

@@ -33,8 +33,13 @@ TEST(ParseAddress, ReadsTheAuthorityAsTheConnectionWould) {
 }
 
 TEST(ParseAddress, RefusesWhatIsNoAbsoluteAddress) {
-  for (const char* text : {"", "/d/1.html", "magnet:?xt=urn:btih:abc", "http://a b/",
-                           "http://host:99999/", "http://host/\r\nX: y"}) {
+  for (const char* text :
+       {"", "/d/1.html", "magnet:?xt=urn:btih:abc", "http://a b/", "http://host:99999/",
+        "http://host/\r\nX: y", "http://host:0/", "http:///x", "http://[fe80::1%25eth0]/",
+        // 0x81 0x40 is one GBK character; libcurl would read its second byte as "@".
+        "http://a.example\x81\x40"
+        "b/p",
+        "http://\xCD\xF8.example/"}) {
     SCOPED_TRACE(text);
     EXPECT_FALSE(ParseAddress(text).has_value());
   }

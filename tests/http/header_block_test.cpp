@@ -159,8 +159,9 @@ TEST(RedirectTest, LocationIsResolvedAgainstTheHop) {
   EXPECT_EQ(ResolveRedirect(base, "//other.test/x"), "http://other.test/x");
   EXPECT_EQ(ResolveRedirect(base, "https://other.test:8443/x#frag"), "https://other.test:8443/x");
   EXPECT_EQ(ResolveRedirect(base, "/a b"), "http://127.0.0.1:8080/a%20b");
-  for (const char* refused :
-       {"", "ftp://other.test/x", "javascript:alert(1)", "file:///etc/passwd"})
+  for (const char* refused : {"", "ftp://other.test/x", "javascript:alert(1)", "file:///etc/passwd",
+                              "http://127.0.0.1:18096@localhost/s/hop", "//user@localhost/x",
+                              "http://127.0.0.1:18096\\@localhost/s/hop"})
     EXPECT_EQ(ResolveRedirect(base, refused), std::nullopt) << refused;
 }
 

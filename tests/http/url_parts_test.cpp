@@ -5,71 +5,69 @@
 namespace brisca {
 namespace {
 
+// Where a request goes, as libcurl reads the address: the host and port it connects to, and
+// the target of the request line.
 struct AddressCase {
   const char* url;
+  bool valid;
   const char* host;
-  const char* path;
-  int port;         // UrlPort
-  int requestPort;  // where the request really goes (-1: nowhere)
+  int port;
+  const char* target;
 };
 
-TEST(UrlPartsTest, HostPathAndPortOfAddresses) {
+TEST(UrlPartsTest, RequestGoesWhereTheParserSays) {
   const AddressCase cases[] = {
-      {"http://www.Example.com/a/b?c=d", "www.example.com", "/a/b?c=d", 80, 80},
-      {"http://host:8080/path/x?q=1&r=2", "host", "/path/x?q=1&r=2", 8080, 8080},
-      {"http://host", "host", "/", 80, 80},
-      {"http://host?x=1", "host?x=1", "/", 80, 80},
-      {"host/p", "host", "/p", 80, 80},
-      {"host:82/p", "host", "/p", 82, 82},
-      {"HTTP://host:81/p", "http", "//host:81/p", 81, 81},
-      // "https://" inside the query of a plain-HTTP address
-      {"http://host/a?u=https://x/y", "host", "/a?u=https://x/y", 80, 80},
-      // a scheme in capitals got a second, lower-case one in front
-      {"http://HTTP://Host/x", "http", "//HTTP://Host/x", 0, 80},
-      // both schemes are deleted anywhere before the host is cut out
-      // and when the host so made is not in the address, the path starts at the first "/"
-      {"http://host?x=https://evil/", "host?x=evil", "//host?x=https://evil/", 0, 80},
-      {"http://ahttp://b/c", "ab", "//ahttp://b/c", 0, 80},
-      // not a number after the colon: 0, which means the default port
-      {"http://host:abc/", "host", "/", 0, 80},
-      {"http://host:/", "host", "/", 0, 80},
-      {"http://host:1.9/", "host", "/", 1, 1},
-      {"http://host?x=a:5", "host?x=a", "/", 5, 5},
-      {"http://host/p?x=a:5", "host", "/p?x=a:5", 80, 80},
-      {"http://host:99999/", "host", "/", 99999, -1},
-      // UrlPort cannot see the port of an HTTPS address; the request still uses it
-      {"https://host:8443/x", "host", "/x", 0, 8443},
-      {"https://host/x", "host", "/x", 0, 443},
-      {"HTTPS://h:9/", "https", "//h:9/", 0, 9},
+      {"http://www.Example.com/a/b?c=d", true, "www.example.com", 80, "/a/b?c=d"},
+      {"http://host:8080/path/x?q=1&r=2", true, "host", 8080, "/path/x?q=1&r=2"},
+      {"http://host", true, "host", 80, "/"},
+      {"HTTP://host:81/p", true, "host", 81, "/p"},
+      {"https://host:8443/x", true, "host", 8443, "/x"},
+      {"https://host/x", true, "host", 443, "/x"},
+      {"HTTPS://h:9/", true, "h", 9, "/"},
+      // A query right after the host, and a colon or a scheme in it, stay in the query.
+      {"http://host?x=a:5", true, "host", 80, "/?x=a:5"},
+      {"http://host/a?u=https://x/y", true, "host", 80, "/a?u=https://x/y"},
+      {"http://host:/", true, "host", 80, "/"},
+      // The fragment is never sent; dot segments go as libcurl removes them.
+      {"http://host/p?q#frag", true, "host", 80, "/p?q"},
+      {"http://host/a/../b/./c", true, "host", 80, "/b/c"},
+      {"http://host/s/%2e%2e/x", true, "host", 80, "/s/%2e%2e/x"},
+      // Escapes in the host are undone, IPv4 numbers and IPv6 literals read as addresses.
+      {"http://pan%2ebaidu%2ecom/s/x", true, "pan.baidu.com", 80, "/s/x"},
+      {"http://0x7f.1:8080/", true, "127.0.0.1", 8080, "/"},
+      {"http://[::1]:8080/a", true, "[::1]", 8080, "/a"},
+      {"http://pan.baidu.com./x", true, "pan.baidu.com.", 80, "/x"},
+      // Blanks and line breaks of a page's address are cleaned before it is read.
+      {"http://host/a b\r\nc", true, "host", 80, "/a%20bc"},
+      {"http://host/p\xCD\xF8?k=\xCB\xD1", true, "host", 80, "/p\xCD\xF8?k=\xCB\xD1"},
+      // Nowhere: user info, a "\" in the authority, no host, a bad port, another scheme.
+      {"http://127.0.0.1:18090@pan.baidu.com/s/x", false, "pan.baidu.com", 80, "/s/x"},
+      {"http://127.0.0.1:18091\\@pan.baidu.com/s/x", false, "pan.baidu.com", 80, "/s/x"},
+      {"http://a@b/", false, "b", 80, "/"},
+      {"http://bad host/", false, "", 0, ""},
+      {"http:///x", false, "", 0, ""},
+      {"http://host:abc/", false, "", 0, ""},
+      {"http://host:1.9/", false, "", 0, ""},
+      {"http://host:0/", false, "", 0, ""},
+      {"http://host:99999/", false, "", 0, ""},
+      {"http://h\xCD\xF8/", false, "", 0, ""},
+      {"http://[fe80::1%25eth0]/", false, "", 0, ""},
+      {"ftp://host/x", false, "", 0, ""},
   };
   for (const AddressCase& c : cases) {
     SCOPED_TRACE(c.url);
-    EXPECT_EQ(UrlHost(c.url), c.host);
-    EXPECT_EQ(UrlPath(c.url), c.path);
-    EXPECT_EQ(UrlPort(c.url), c.port);
-    EXPECT_EQ(RequestPort(c.url), c.requestPort);
+    const RequestAddress address = AddressOf(c.url);
+    EXPECT_EQ(address.valid, c.valid);
+    EXPECT_EQ(address.host, c.host);
+    EXPECT_EQ(address.port, c.port);
+    EXPECT_EQ(address.target, c.target);
   }
 }
 
-TEST(UrlPartsTest, HostIsLoweredOnlyOutsideDoubleByteCharacters) {
-  // 0x81 0x41 is one character whose second byte happens to be 'A'.
-  EXPECT_EQ(UrlHost("http://\x81\x41"
-                    "BC.Com/x"),
-            "\x81\x41"
-            "bc.com");
-}
-
-TEST(UrlPartsTest, HttpsIsRecognisedIgnoringCase) {
-  EXPECT_TRUE(IsHttpsUrl("https://a/"));
-  EXPECT_TRUE(IsHttpsUrl("HTTPS://a/"));
-  EXPECT_FALSE(IsHttpsUrl("http://a/?https://b"));
-  EXPECT_FALSE(IsHttpsUrl("https:/"));
-}
-
-TEST(UrlPartsTest, MissingSchemeIsAddedCaseSensitively) {
+TEST(UrlPartsTest, MissingSchemeIsAdded) {
   const std::pair<const char*, const char*> cases[] = {
       {"host/x", "http://host/x"},       {"http://a", "http://a"},
-      {"https://a", "https://a"},        {"HTTP://a", "http://HTTP://a"},
+      {"https://a", "https://a"},        {"HTTP://a", "HTTP://a"},
       {" http://a", "http:// http://a"}, {"ftp://a", "http://ftp://a"},
       {"http:/a", "http://http:/a"},
   };
@@ -103,11 +101,6 @@ TEST(UrlPartsTest, AddressOfTellsWhereTheRequestGoes) {
   EXPECT_EQ(AbsoluteAddress(secure), "https://example.com:8443/x");
   EXPECT_FALSE(SameOrigin(plain, secure));
   EXPECT_TRUE(SameOrigin(plain, AddressOf("http://127.0.0.1:8080/other")));
-
-  for (const char* bad : {"http://bad host/", "http://a@b/", "http://host:99999/", "http:///x",
-                          "http://h\xCD\xF8/"}) {
-    EXPECT_FALSE(AddressOf(bad).valid) << bad;
-  }
 }
 
 }  // namespace

@@ -62,9 +62,11 @@ TEST(FoldKeyTest, HttpAddressesFoldOnSchemeHostAndDefaultPortOnly) {
       {"http://pan.baidu.com?a=1", "http://pan.baidu.com?a=1"},
       {"http://pan.baidu.com/#top", "http://pan.baidu.com#top"},
       {"http://pan.baidu.com//", "http://pan.baidu.com//"},
+      // Dot segments go, as the request drops them; escapes stay as written.
+      {"http://pan.baidu.com/a/../s/./1AbC", "http://pan.baidu.com/s/1AbC"},
+      {"http://pan.baidu.com/s/%2e%2e/1AbC", "http://pan.baidu.com/s/%2e%2e/1AbC"},
       // The fragment is text like any other.
       {"http://a.example/p#Frag", "http://a.example/p#Frag"},
-      {"http://User:Pw@A.example/p", "http://User:Pw@a.example/p"},
       {"http://[::1]:80/p", "http://[::1]/p"},
       {" \thttp://a.example/p\r\n", "http://a.example/p"},
       // Never folded.
@@ -79,21 +81,25 @@ TEST(FoldKeyTest, HttpAddressesFoldOnSchemeHostAndDefaultPortOnly) {
       {"http://a.example:99999/p", std::nullopt},
       {"http://a.example:0/p", std::nullopt},
       {"http://a b.example/p", std::nullopt},
+      // Addresses that name their host ambiguously.
+      {"http://User:Pw@A.example/p", std::nullopt},
+      {"http://a.example\\@b.example/p", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(FoldKey(c.address), c.expected) << c.address;
 }
 
-// GBK text in addresses: failure texts never fold; a second byte equal to "@" or an ASCII
-// capital is part of its character, not an address separator or a letter to lower.
+// GBK text in addresses: failure texts never fold; a GBK character in the host is no host
+// (libcurl would read a second byte equal to "@" as user info), one in the path stays whole.
 TEST(FoldKeyTest, GbkTextIsNeverMistakenForAddressParts) {
   EXPECT_FALSE(FoldKey(Gbk("获取地址失败")));
   EXPECT_FALSE(FoldKey(Gbk("超时返回，指定网站不能访问")));
   // "丂" is 0x81 0x40: its second byte is "@".
-  const std::string withAt = "http://A.example" + Gbk("丂") + "b/p";
-  EXPECT_EQ(FoldKey(withAt), "http://a.example" + Gbk("丂") + "b/p");
+  EXPECT_FALSE(FoldKey("http://A.example" + Gbk("丂") + "b/p"));
+  EXPECT_EQ(FoldKey("http://A.example/" + Gbk("丂") + "b/p"),
+            "http://a.example/" + Gbk("丂") + "b/p");
   // "丄" is 0x81 0x41: its second byte is "A", which must stay as it is.
-  const std::string withCapital = "http://X" + Gbk("丄") + ".example/p";
-  EXPECT_EQ(FoldKey(withCapital), "http://x" + Gbk("丄") + ".example/p");
+  EXPECT_FALSE(FoldKey("http://X" + Gbk("丄") + ".example/p"));
+  EXPECT_EQ(FoldKey("http://X.example/" + Gbk("丄")), "http://x.example/" + Gbk("丄"));
   // A text ends at its first zero byte.
   EXPECT_EQ(FoldKey(std::string("http://a.example/p\0tail", 23)), "http://a.example/p");
 }

@@ -26,7 +26,7 @@ const std::string kCancelled = Gbk("分享的文件已经被取消了");
 
 std::vector<LinkSite> Sites() {
   return {{Gbk("甲网盘"), "pan.example", {kCancelled}, {}},
-          {Gbk("乙网盘"), "drive.example:8080", {}, {Gbk("提取码")}}};
+          {Gbk("乙网盘"), "drive.example", {}, {Gbk("提取码")}}};
 }
 
 // Answers from a table (200 with an empty page when absent), after a pause; counts calls

@@ -55,6 +55,13 @@ SiteReply DriveReply(const SiteRequest& request, int port) {
   if (path == "/s/elsewhere") {
     return SiteReply::Redirect("http://localhost:" + std::to_string(port) + "/s/alive");
   }
+  // Back to this very server, but naming a user (libcurl connects to the host after the
+  // "@", an older reading to the one before it), or on another port of the same host.
+  if (path == "/s/userinfo") {
+    const std::string self = "127.0.0.1:" + std::to_string(port);
+    return SiteReply::Redirect("http://" + self + "@" + self + "/s/alive");
+  }
+  if (path == "/s/otherport") return SiteReply::Redirect("http://127.0.0.1:1/s/alive");
   if (path == "/s/gbk") {
     return SiteReply::Html(Gbk("<p>链接不存在</p>"), "text/html; charset=GBK");
   }
@@ -87,6 +94,11 @@ TEST_F(LoopbackDriveTest, FollowsRedirectsOnlyOnTheSameHost) {
 
   const LinkAnswer elsewhere = fetch(Url("/s/elsewhere"));
   EXPECT_EQ(elsewhere.status, 302);  // localhost is another host name
+  for (const char* path : {"/s/userinfo", "/s/otherport"}) {
+    const LinkAnswer answer = fetch(Url(path));
+    EXPECT_EQ(answer.status, 302) << path;
+    EXPECT_EQ(answer.finalAddress, Url(path));
+  }
   EXPECT_EQ(RequestsFor("/s/alive"), 0);
 
   const LinkAnswer gbk = fetch(Url("/s/gbk"));

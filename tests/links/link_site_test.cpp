@@ -10,7 +10,7 @@
 namespace brisca {
 namespace {
 
-TEST(LinkSiteTest, AddressesOnASitesExactHostAreItsLinks) {
+TEST(LinkSiteTest, AddressesOnASitesExactHostAndPortAreItsLinks) {
   const std::vector<LinkSite> sites = {
       {Gbk("百度网盘"), "pan.baidu.com", {}, {}},
       {Gbk("115网盘"), "115.com", {}, {}},
@@ -22,10 +22,19 @@ TEST(LinkSiteTest, AddressesOnASitesExactHostAreItsLinks) {
   } cases[] = {
       {"http://pan.baidu.com/s/1abc", 0},
       {"HTTPS://PAN.BAIDU.COM/s/1abc", 0},
-      {"http://pan.baidu.com:8080/s/1abc", 0},  // ports are ignored
+      {"https://pan.baidu.com:443/s/1abc", 0},
+      {"http://pan.baidu.com:80/s/1abc", 0},
       {"http://115.com/lb/5lbd", 1},
-      {"http://127.0.0.1:39999/s/x", 2},
-      {"http://127.0.0.1/s/x", 2},
+      {"http://127.0.0.1:8123/s/x", 2},
+      // Another port is another server: the scheme's default, or the port the site names.
+      {"http://pan.baidu.com:8080/s/1abc", -1},
+      {"http://pan.baidu.com:443/s/1abc", -1},
+      {"http://127.0.0.1:39999/s/x", -1},
+      {"http://127.0.0.1/s/x", -1},
+      // An authority that names a user, or holds a "\", names its host ambiguously.
+      {"http://127.0.0.1:18090@pan.baidu.com/s/x", -1},
+      {"http://127.0.0.1:18091\\@pan.baidu.com/s/x", -1},
+      {"http://user@pan.baidu.com/s/x", -1},
       // Subdomains and parent domains are other hosts.
       {"http://www.115.com/lb/5lbd", -1},
       {"http://yun.baidu.com/s/1abc", -1},

@@ -85,7 +85,8 @@ class CountingTransport {
  public:
   PageFetcher Fetcher() {
     return [this](std::string& url, const FetchOptions& options) {
-      const std::string site = UrlHost(url) + ":" + std::to_string(UrlPort(url));
+      const RequestAddress address = AddressOf(url);
+      const std::string site = address.host + ":" + std::to_string(address.port);
       {
         std::lock_guard lock(mutex_);
         int& now = inFlight_[site];
