@@ -32,6 +32,9 @@ struct PageEntry {
   // The fields are HTML as the page writes it (the marker form): their character references
   // are decoded after the definition's steps.
   bool markup = true;
+  // The address of the result page it came from (FetchedPage::address): a link taken as it
+  // stands is read relative to it.
+  std::string page{};
 };
 
 // A result page as it came back.

@@ -9,6 +9,7 @@
 #include "providers/redirect_unwrap.h"
 #include "providers/source_registry.h"
 #include "providers/source_verdict.h"
+#include "providers/template_address.h"
 #include "providers/text_cleaners.h"
 #include "text/encodings.h"
 #include "text/text_search.h"
@@ -17,7 +18,7 @@ namespace brisca {
 
 namespace {
 
-using Values = std::map<std::string, std::string, std::less<>>;
+using Values = TemplateValues;
 
 // `text` with every "{name}" replaced by its value; a name without one stays as written
 // (the loader lets no such template through).
@@ -166,12 +167,19 @@ std::optional<std::string> RowTitleOf(const SourceDefinition& definition, const 
 std::string RowAddressOf(const SourceDefinition& definition, const PageEntry& entry,
                          RunContext& run, int row) {
   const std::string purpose = "row " + std::to_string(row);
-  Values values = HostValues(definition);
+  const Values hosts = HostValues(definition);
+  Values values = hosts;
   std::string link = ApplySteps(entry.link, LayoutOf(definition, entry).linkSteps).value_or("");
   values["link"] = entry.markup ? DecodeReferences(link) : std::move(link);
   std::string previous;
+  int followed = 0;
   for (const FollowStep& step : definition.follow) {
     const std::string url = Fill(step.url, values);
+    ++followed;
+    if (const std::optional<std::string> why = LeavesTemplate(step.url, url, hosts)) {
+      run.Trace().AddressFailed(row, "follow page " + std::to_string(followed) + " " + *why);
+      return definition.missing;
+    }
     FetchOptions options = OptionsFor(definition, step.page);
     if (step.sendReferer) AddRequestHeader(options, "Referer", previous);
     std::string requested = url;
@@ -189,7 +197,13 @@ std::string RowAddressOf(const SourceDefinition& definition, const PageEntry& en
       values[capture.name] = std::move(value);
     }
   }
-  return Fill(definition.result, values);
+  if (definition.result == "{link}") return LinkAsItStands(values["link"], entry.page);
+  std::string address = Fill(definition.result, values);
+  if (const std::optional<std::string> why = LeavesTemplate(definition.result, address, hosts)) {
+    run.Trace().AddressFailed(row, "result " + *why);
+    return definition.missing;
+  }
+  return address;
 }
 
 void AddRequestHeader(FetchOptions& options, std::string_view name, std::string_view value) {
@@ -220,7 +234,10 @@ SourceDescription DescribeSource(const SourceDefinition& definition, PageFetcher
   };
   source.pageEntries = [d](const FetchedPage& page, int number, PageMatchers& matchers,
                            RunContext& run) {
-    return PageEntriesOf(*d, page.body, matchers, &run.Trace(), number, page.address);
+    std::vector<PageEntry> entries =
+        PageEntriesOf(*d, page.body, matchers, &run.Trace(), number, page.address);
+    for (PageEntry& entry : entries) entry.page = page.address;
+    return entries;
   };
   source.rowTitle = [d](const PageEntry& entry) { return RowTitleOf(*d, entry); };
   source.rowAddress = [d](const PageEntry& entry, int row, RunContext& run) {

@@ -118,8 +118,9 @@ TEST_F(TorrentBTest, TitlesAndLinksArePairedByTheirOrderOnThePage) {
   RunTorrentB(surface);
   const std::vector<ResultRow> rows = surface.Results().Snapshot();
   ASSERT_EQ(rows.size(), 3u);
-  EXPECT_EQ(rows[0].address(), "L1");
-  EXPECT_EQ(rows[1].address(), "L3");
+  // A link taken as it stands is read from the result page (/search?...): relative to it.
+  EXPECT_EQ(rows[0].address(), site.Site().Origin() + "/L1");
+  EXPECT_EQ(rows[1].address(), site.Site().Origin() + "/L3");
   EXPECT_EQ(rows[2].address(), "");
   EXPECT_EQ(Utf8(rows[2].title()), "三");
 }
