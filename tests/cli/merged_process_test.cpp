@@ -240,5 +240,51 @@ TEST(LinkCheckStop, ASecondSigintStillPrintsTheRowsHandedOnThenEnds130) {
   ExpectRowsUnknown(r.out, 9);
 }
 
+// The addresses of a result page that sent --check-links into the user's own network: before
+// the "@" a server inside it (on loopback here, calling everything alive), after it the
+// drive's host; and a drive redirecting to such an address. None reaches the inner servers.
+TEST(AddressesAimedElsewhereProcess, NeverReachTheServersTheyName) {
+  const auto alive = [](const SiteRequest&) {
+    return SiteReply::Html("<html>资料.zip 保存到网盘 下载</html>");
+  };
+  LoopbackSite inner(alive);
+  LoopbackSite otherInner(alive);
+  LoopbackSite drive([&inner](const SiteRequest& request) {
+    if (request.path == "/s/moved") {
+      return SiteReply::Redirect("http://" + inner.HostPort() + "@localhost/s/hop");
+    }
+    return SiteReply::Html("<html>资料.zip 保存到网盘 下载</html>");
+  });
+  WebSearchEmulator web;
+  const std::vector<std::string> env = {"BRISCA_WEB_SEARCH_HOST=" + web.HostPort(),
+                                        "BRISCA_SOURCES_DIR=/nonexistent/brisca-sources"};
+
+  // 百度网盘 on its own host: the addresses name it after user info.
+  web.SetCountText("2");
+  web.SetHits({{"甲", "http://" + inner.HostPort() + "@pan.baidu.com/s/x"},
+               {"乙", "http://" + otherInner.HostPort() + "\\@pan.baidu.com/s/x"}});
+  const ChildResult named =
+      RunChild(BRISCA_CLI_BINARY, {"--source", "web", "--check-links", "k"}, env);
+  ASSERT_EQ(named.exitCode, 0) << named.err;
+  const std::vector<std::string> namedRows = Lines(named.out);
+  ASSERT_EQ(namedRows.size(), 2u) << named.out;
+  for (const std::string& row : namedRows) EXPECT_TRUE(row.ends_with("\t-")) << row;
+
+  // 百度网盘 moved to a loopback drive that redirects to an address naming an inner server.
+  web.SetCountText("1");
+  web.SetHits({{"丙", "http://localhost:" + std::to_string(drive.Port()) + "/s/moved"}});
+  std::vector<std::string> moved = env;
+  moved.push_back("BRISCA_CLOUD_DISK_HOST=localhost:" + std::to_string(drive.Port()));
+  const ChildResult redirected =
+      RunChild(BRISCA_CLI_BINARY, {"--source", "web", "--check-links", "k"}, moved);
+  ASSERT_EQ(redirected.exitCode, 0) << redirected.err;
+  EXPECT_EQ(Lines(redirected.out).size(), 1u) << redirected.out;
+  EXPECT_TRUE(redirected.out.ends_with("\tunknown\n")) << redirected.out;
+  EXPECT_EQ(drive.Targets(), (std::vector<std::string>{"/s/moved"}));
+
+  EXPECT_TRUE(inner.Targets().empty());
+  EXPECT_TRUE(otherInner.Targets().empty());
+}
+
 }  // namespace
 }  // namespace brisca::testkit
