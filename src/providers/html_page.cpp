@@ -7,8 +7,8 @@
 #include <climits>
 #include <mutex>
 
-#include "http/address.h"
 #include "providers/html_text.h"
+#include "providers/template_address.h"
 #include "text/encodings.h"
 
 namespace brisca {
@@ -91,20 +91,6 @@ std::optional<std::string> Evaluate(xmlXPathCompExpr* path, xmlXPathContext* con
   return std::string(Chars(text.get()));
 }
 
-// Whether `link` starts with a scheme ("https:", "magnet:"): such a link is kept exactly as the
-// page writes it; only a relative one is resolved.
-bool HasScheme(std::string_view link) {
-  const std::size_t colon = link.find(':');
-  if (colon == std::string_view::npos || colon == 0) return false;
-  for (std::size_t i = 0; i < colon; ++i) {
-    const char c = link[i];
-    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-    const bool other = i > 0 && ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.');
-    if (!letter && !other) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 struct HtmlPage::Document {
@@ -174,11 +160,7 @@ EntryRead HtmlPage::Entries(const EntryPaths& paths) {
     entry.size = field(size.get());
     entry.date = field(date.get());
     entry.code = field(code.get());
-    if (!entry.link.empty() && !address_.empty() && !HasScheme(entry.link)) {
-      if (std::optional<std::string> absolute = ResolveReference(address_, entry.link)) {
-        entry.link = std::move(*absolute);
-      }
-    }
+    entry.link = LinkAsItStands(entry.link, address_);
     read.withTitle += entry.title.empty() ? 0 : 1;
     read.withLink += entry.link.empty() ? 0 : 1;
     read.entries.push_back(std::move(entry));

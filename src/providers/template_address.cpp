@@ -35,6 +35,20 @@ std::string FixedOrigin(std::string_view text, const TemplateValues& hosts) {
   return fixed;
 }
 
+// Whether `link` starts with a scheme (RFC 3986: a letter, then letters, digits, "+", "-" or
+// "." up to a ":"), as "https:" and "magnet:" do.
+bool HasScheme(std::string_view link) {
+  const std::size_t colon = link.find(':');
+  if (colon == std::string_view::npos || colon == 0) return false;
+  for (std::size_t i = 0; i < colon; ++i) {
+    const char c = link[i];
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    const bool other = i > 0 && ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.');
+    if (!letter && !other) return false;
+  }
+  return true;
+}
+
 std::string Origin(const RequestAddress& address) {
   return (address.https ? "https://" : "http://") + address.host + ":" +
          std::to_string(address.port);
@@ -59,9 +73,7 @@ std::optional<std::string> LeavesTemplate(std::string_view text, const std::stri
 }
 
 std::string LinkAsItStands(const std::string& link, std::string_view page) {
-  const std::size_t end = link.find_first_of(":/?#");
-  const bool absolute = end != std::string::npos && end > 0 && link[end] == ':';
-  if (link.empty() || absolute || page.empty()) return link;
+  if (link.empty() || HasScheme(link) || page.empty()) return link;
   return ResolveReference(page, link).value_or(link);
 }
 

@@ -23,10 +23,10 @@ using TemplateValues = std::map<std::string, std::string, std::less<>>;
 std::optional<std::string> LeavesTemplate(std::string_view text, const std::string& address,
                                           const TemplateValues& hosts);
 
-// A link the definition takes as it stands, resolved against the address of the page it came
-// from (ResolveReference, RFC 3986). An absolute one (a scheme before its first ":", "/", "?"
-// or "#": magnet links, ed2k and all) stays exactly as the page wrote it, and so does one that
-// cannot be resolved or a link without a page.
+// A link taken as it stands (a result page's href in the parsed form, a definition's
+// "{link}"), resolved against the address of the page it came from (ResolveReference, RFC
+// 3986). One that starts with a scheme ("https:", "magnet:", "ed2k:" ...) stays exactly as the
+// page wrote it, and so does one that cannot be resolved or a link without a page.
 std::string LinkAsItStands(const std::string& link, std::string_view page);
 
 }  // namespace brisca
