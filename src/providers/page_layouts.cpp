@@ -170,23 +170,43 @@ std::vector<PageEntry> PageEntriesOf(const SourceDefinition& definition, std::st
     return EntriesBy(definition, 0, reading, matchers,
                      {trace, "page " + std::to_string(pageNumber)});
   }
-  // The first layout whose entries have titles and links; failing that, the first that has
-  // entries at all (a page whose links are gone), failing that the first layout.
+  // The first layout that reads both its count and entries with titles and links on the page;
+  // failing that, the first whose entries have titles and links; failing that, the first that
+  // has entries at all (a page whose links are gone), failing that the first layout. The count
+  // comes first because a layout's patterns may still match on a page of another layout (a
+  // lazy link pattern running from one result into the next), while its count markers, written
+  // for its own pages, are not there.
   std::vector<PageEntry> entries;
-  std::vector<PageEntry> partial;
-  std::size_t partialLayout = 0;
-  std::size_t used = FirstFinding(definition, [&](std::size_t index) {
+  std::optional<std::size_t> whole;
+  std::optional<std::size_t> linked;
+  std::optional<std::size_t> partial;
+  std::vector<PageEntry> linkedEntries;
+  std::vector<PageEntry> partialEntries;
+  for (std::size_t index = 0; index < definition.layouts.size() && !whole; ++index) {
     entries = EntriesBy(definition, index, reading, matchers, {});
-    if (partial.empty() && !entries.empty()) {
-      partial = entries;
-      partialLayout = index;
+    if (FoundEntries(entries)) {
+      if (!CountBy(definition.layouts[index], reading, {}).empty()) {
+        whole = index;
+      } else if (!linked) {
+        linked = index;
+        linkedEntries = entries;
+      }
+    } else if (!partial && !entries.empty()) {
+      partial = index;
+      partialEntries = entries;
     }
-    return FoundEntries(entries);
-  });
-  const bool found = FoundEntries(entries);
-  if (!found) {
-    used = partialLayout;
-    entries = std::move(partial);
+  }
+  std::size_t used = 0;
+  if (whole) {
+    used = *whole;
+  } else if (linked) {
+    used = *linked;
+    entries = std::move(linkedEntries);
+  } else if (partial) {
+    used = *partial;
+    entries = std::move(partialEntries);
+  } else {
+    entries.clear();
   }
   if (!traced) return entries;
   // The layout used is read again with its lines, so that the trace shows only its markers.

@@ -130,6 +130,25 @@ TEST_F(WebTodayTest, TheCountIsReadInEveryFormTheEngineWritesIt) {
   EXPECT_EQ(surface.LastStatus(), FinishedSummary("3600000", 0, 3600000));
 }
 
+// Title links without target="_blank", site links with it, the list on one line: the first
+// layout's lazy patterns find "entries" there that run from one result into the next, but not
+// its count, so today's layout, which reads both, is the one used.
+TEST_F(WebTodayTest, APageTheFirstLayoutOnlySeemsToReadIsReadByTodaysLayout) {
+  std::vector<WebHit> hits;
+  std::vector<Row> seen;
+  for (int k = 1; k <= 3; ++k) {
+    const std::string n = std::to_string(k);
+    hits.push_back({"资料" + n + ".rar", "https://pan.baidu.com/s/1abc" + n});
+    seen.push_back({"资料" + n + ".rar", "https://pan.baidu.com/s/1abc" + n});
+  }
+  web.SetCountText("208,000 条结果");
+  web.SetHits(hits);
+  web.ServeTodayLayout({false, false, true});
+  EXPECT_EQ(RunWeb(), seen);
+  EXPECT_NE(trace.Text().find("page 1: layout 2 \"b_algo\" read the entries"), std::string::npos)
+      << trace.Text();
+}
+
 TEST_F(WebTodayTest, AResultWithoutALinkKeepsItsTitleAndNoOtherRowMoves) {
   std::vector<WebHit> hits = TodayHits(3);
   hits[1].link.clear();

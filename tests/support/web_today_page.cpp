@@ -74,11 +74,12 @@ std::string TodayPage(std::string_view countText, const std::vector<WebHit>& hit
     if (hit.link.empty()) {
       page += hit.title;
     } else {
-      page += "<a " + target + "href=\"" + hit.link + "\" h=\"ID=SERP," + id + ".2\">" + hit.title +
-              "</a>";
+      page += "<a " + (options.plainTitleLinks ? std::string() : target) + "href=\"" + hit.link +
+              "\" h=\"ID=SERP," + id + ".2\">" + hit.title + "</a>";
     }
     page += "</h2><div class=\"b_caption\"><p class=\"b_lineclamp2\">" + ChineseFiller(12) +
-            "</p></div></li>\n";
+            "</p></div></li>";
+    if (!options.plainTitleLinks) page += "\n";  // that market writes the list on one line
   }
   if (options.boxes) {
     page += std::string(

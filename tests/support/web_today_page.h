@@ -15,6 +15,9 @@ struct WebHit;
 struct TodayPageOptions {
   bool english = false;  // the English market: lang="en", links without target="_blank"
   bool boxes = false;    // advertisements, an answer box and an "Images of" box around the hits
+  // The Chinese market's site links keep target="_blank", its title links have none, the list
+  // is one line: the first layout's lazy patterns then run from one result into the next.
+  bool plainTitleLinks = false;
 };
 
 // A page with `countText` ("208,000 条结果", "About 8,230 results") and `hits`. A hit whose
