@@ -14,9 +14,11 @@ bool IsDigit(char c) {
 }
 
 // The length of the group separator at `at` ("," "." "'" " ", GBK "’" or "，"); 0 for none.
+// "?" is the conversion's stand-in for a character GBK cannot hold: a French page's no-break
+// and narrow no-break spaces between the groups arrive as that.
 std::size_t SeparatorAt(std::string_view text, std::size_t at) {
   const char c = text[at];
-  if (c == ',' || c == '.' || c == '\'' || c == ' ') return 1;
+  if (c == ',' || c == '.' || c == '\'' || c == ' ' || c == '?') return 1;
   const std::string_view two = text.substr(at, 2);
   if (two == "\xA1\xAF" || two == "\xA3\xAC") return 2;
   return 0;

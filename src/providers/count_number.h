@@ -9,7 +9,8 @@
 namespace brisca {
 
 // The largest number in the GBK text `text`: a number is a run of digits followed by groups
-// of exactly three digits, each after one separator ("," "." "'" "’" "，" or a space).
+// of exactly three digits, each after one separator ("," "." "'" "’" "，", a space, or the "?"
+// that stands for a space GBK cannot hold).
 // 0 when there is none; saturates at the largest int.
 std::int64_t CountNumber(std::string_view text);
 

@@ -28,6 +28,10 @@ TEST(CountNumber, ReadsEveryFormOfRealPages) {
       {"1’100’000 results", 1100000},
       {"3 600 000 results", 3600000},  // the parser's no-break spaces, collapsed
       {"Ungefähr 1.230 Ergebnisse", 1230},
+      // A French page writes a no-break or narrow no-break space between the groups: GBK holds
+      // neither, so the page brings a "?" there.
+      {"Environ 1 230 000 résultats", 1230000},
+      {"Environ 1 230 000 résultats", 1230000},
       {"25", 25},
       {"1.5 results", 5},     // no group of three: two numbers, the larger counts
       {"12,34 results", 34},  // likewise
