@@ -1,5 +1,6 @@
 #include "providers/page_layouts.h"
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -92,6 +93,8 @@ std::vector<PageEntry> EntriesBy(const SourceDefinition& definition, std::size_t
     const StepTrace steps{*at.trace, at.where, RunTrace::MarkerRole::Region};
     const std::string region = ApplySteps(page.Page(), layout.pageSteps, &steps).value_or("");
     entries = MatchEntries(matchers, layout.titlePattern, layout.linkPattern, region);
+    TracePatternStop(at.where, {&matchers.title, &matchers.link}, "no entries taken from this page",
+                     *at.trace);
     const int matched = static_cast<int>(entries.size());
     at.trace->Entries(at.where, RunTrace::PatternRole::Entry, layout.titlePattern, matched);
     at.trace->Entries(at.where, RunTrace::PatternRole::Field, layout.linkPattern,
@@ -164,6 +167,11 @@ std::string CountTextOf(const SourceDefinition& definition, std::string_view cou
 std::vector<PageEntry> PageEntriesOf(const SourceDefinition& definition, std::string_view page,
                                      PageMatchers& matchers, RunTrace* trace, int pageNumber,
                                      std::string_view address) {
+  // One time for every pattern run over this page, whichever layouts read it.
+  const auto deadline = std::chrono::steady_clock::now() + kPagePatternTime;
+  matchers.title.SetDeadline(deadline);
+  matchers.link.SetDeadline(deadline);
+  matchers.gaveUp = false;
   PageReading reading(page, address);
   const bool traced = trace != nullptr && trace->Recording() && !page.empty();
   if (traced && definition.layouts.size() == 1) {

@@ -1,5 +1,8 @@
 #include "providers/page_trace.h"
 
+#include <string>
+
+#include "providers/search_run.h"
 #include "text/text_search.h"
 
 namespace brisca {
@@ -53,6 +56,27 @@ void TracePageMarkers(const SourceDefinition& definition, std::string_view where
   for (const std::string& marker : definition.noResults) {
     const std::int64_t at = OffsetOf(page, marker);
     if (at >= 0) trace.Marker(where, RunTrace::MarkerRole::NoResults, marker, at);
+  }
+}
+
+void TracePatternStop(std::string_view where, std::initializer_list<const RegexMatcher*> matchers,
+                      std::string_view consequence, RunTrace& trace) {
+  for (const RegexMatcher* matcher : matchers) {
+    std::string why;
+    switch (matcher->LastFailure()) {
+      case RegexMatcher::Failure::kOutOfTime:
+        why = "ran out of the " + std::to_string(kPagePatternTime.count()) +
+              " ms a page's patterns get";
+        break;
+      case RegexMatcher::Failure::kEngineLimit:
+        why = "hit the engine's match limit";
+        break;
+      default:
+        continue;  // matched, or did not compile (the loader lets no such pattern through)
+    }
+    trace.Note(std::string(where) + ": pattern \"" + matcher->PatternText() + "\" " + why + "; " +
+               std::string(consequence));
+    return;
   }
 }
 

@@ -75,7 +75,8 @@ void RowPipeline::ReadPages() {
 
 void RowPipeline::ReadEntries(ReadPage& read, int page) {
   read.entries = source_.pageEntries(read.page, page, matchers_, run_);
-  read.endsResults = read.page.answered && !listed_.AddPage(read.entries);
+  // A page whose patterns gave up was not read to its end: it ends nothing.
+  read.endsResults = read.page.answered && !matchers_.gaveUp && !listed_.AddPage(read.entries);
 }
 
 void RowPipeline::SubmitRows(const std::vector<PageEntry>& entries) {

@@ -14,6 +14,11 @@ std::vector<PageEntry> MatchEntries(PageMatchers& matchers, std::string_view tit
   matchers.title.Execute(titlePattern, region);
   matchers.link.Execute(linkPattern, region);
   std::vector<PageEntry> entries;
+  if (matchers.title.LastFailure() != RegexMatcher::Failure::kNone ||
+      matchers.link.LastFailure() != RegexMatcher::Failure::kNone) {
+    matchers.gaveUp = true;
+    return entries;
+  }
   const int count = matchers.title.MatchCount();
   entries.reserve(static_cast<std::size_t>(count));
   for (int j = 1; j <= count; ++j) {

@@ -4,6 +4,7 @@
 // count, fetch a result page, pick its entries, make a row's title and address); RunSearch
 // does everything else: the list, the Search button, the progress bar, the status texts, the
 // end-of-search report and the failure message.
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -49,9 +50,20 @@ struct FetchedPage {
 struct PageMatchers {
   RegexMatcher title;
   RegexMatcher link;
+  // The patterns gave up on the page being read (MatchEntries sets it, PageEntriesOf clears it
+  // for each page): its matching was cut short, so its lack of entries ends no results.
+  bool gaveUp = false;
 };
 
-// Runs both patterns over `region` and pairs their matches: one entry per title match.
+// The time the patterns run over one page get together (every layout that reads it, or the
+// captures of one follow page), on top of the engine's limits on each match attempt: a pattern
+// that backtracks without end on a long page would otherwise take minutes over its thousands
+// of start positions. Ample for a sound pattern on any page.
+inline constexpr std::chrono::milliseconds kPagePatternTime{1000};
+
+// Runs both patterns over `region` and pairs their matches: one entry per title match. The
+// matchers' deadline is the caller's to set (PageEntriesOf sets the page's). A region on which
+// either pattern gave up (LastFailure) gives no entries.
 std::vector<PageEntry> MatchEntries(PageMatchers& matchers, std::string_view titlePattern,
                                     std::string_view linkPattern, std::string_view region);
 

@@ -1,5 +1,6 @@
 #include "providers/source_interpreter.h"
 
+#include <chrono>
 #include <map>
 #include <memory>
 
@@ -94,10 +95,15 @@ FetchedPage FetchResult(RunContext& run, const SourceDefinition& d, std::string 
   return page;
 }
 
-std::string Capture(const PageCapture& capture, std::string_view page) {
+// `deadline` is shared by the captures of one page, as a result page's patterns share theirs.
+std::string Capture(const PageCapture& capture, std::string_view page,
+                    std::chrono::steady_clock::time_point deadline, RunTrace& trace,
+                    std::string_view where) {
   if (capture.pattern.empty()) return TextBetween(page, capture.left, capture.right);
   RegexMatcher matcher;
+  matcher.SetDeadline(deadline);
   matcher.Execute(capture.pattern, page, false, true, false);
+  TracePatternStop(where, {&matcher}, "capture \"" + capture.name + "\" left empty", trace);
   return matcher.SubMatch(1, 1);
 }
 
@@ -186,9 +192,10 @@ std::string RowAddressOf(const SourceDefinition& definition, const PageEntry& en
     const std::string page = run.Fetch(requested, options, purpose);
     // The Referer names the address as it was made, not where a redirect led.
     previous = url;
+    const auto deadline = std::chrono::steady_clock::now() + kPagePatternTime;
     for (const PageCapture& capture : step.captures) {
       // A capture is HTML as the page writes it: "&amp;" in a magnet link is "&".
-      std::string value = DecodeReferences(Capture(capture, page));
+      std::string value = DecodeReferences(Capture(capture, page, deadline, run.Trace(), purpose));
       if (value.empty() && capture.required) {
         run.Trace().AddressFailed(
             row, "required capture \"" + capture.name + "\" not found on " + requested);

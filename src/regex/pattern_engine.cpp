@@ -33,6 +33,16 @@ bool JitAvailable() {
   return pcre2_config(PCRE2_CONFIG_JIT, &jit) >= 0 && jit != 0;
 }
 
+// Called by the engine at the start of each match attempt (the callout the compiled program
+// begins with): gives up the whole match once the deadline has passed.
+int CheckDeadline(pcre2_callout_block* /*block*/, void* data) {
+  auto* clock = static_cast<MatchClock*>(data);
+  if (++clock->attempts % MatchClock::kAttemptsPerReading != 0) return 0;
+  if (std::chrono::steady_clock::now() <= clock->deadline) return 0;
+  clock->outOfTime = true;
+  return PCRE2_ERROR_CALLOUT;
+}
+
 std::size_t NextCharacter(std::string_view text, std::size_t at) {
   ++at;
   while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
@@ -71,11 +81,18 @@ bool PatternEngine::Compile(std::string_view patternUtf8, bool caseSensitive, bo
   matchData_.reset();
   if (!EnsureContexts()) return false;
   const std::string engineSyntax = ToEngineSyntax(patternUtf8);
+  // The program begins with a callout that reads the clock (CheckDeadline): the engine's limits
+  // hold per start position, and one call tries start position after start position. The
+  // pattern alone must compile too: the group around it could pair a stray ")" in it.
+  const std::string timed = "(?C1)(?:" + engineSyntax + ")";
   int error = 0;
   PCRE2_SIZE errorOffset = 0;
-  pcre2::Code code(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(engineSyntax.data()),
-                                 engineSyntax.size(), options, &error, &errorOffset,
-                                 compileContext_.get()));
+  const pcre2::Code plain(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(engineSyntax.data()),
+                                        engineSyntax.size(), options, &error, &errorOffset,
+                                        compileContext_.get()));
+  if (!plain) return false;
+  pcre2::Code code(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(timed.data()), timed.size(), options,
+                                 &error, &errorOffset, compileContext_.get()));
   if (!code) return false;
   // Without JIT (unsupported machine, no executable memory) pcre2_match interprets instead.
   pcre2_jit_compile(code.get(), PCRE2_JIT_COMPLETE);
@@ -99,34 +116,38 @@ int PatternEngine::MatchAt(std::string_view subject, std::size_t start, uint32_t
   return rc;
 }
 
-bool PatternEngine::FindAll(std::string_view subjectUtf8, bool subjectIsValidUtf8, bool global,
-                            MatchList& matches) {
+FindEnd PatternEngine::FindAll(std::string_view subjectUtf8, bool subjectIsValidUtf8, bool global,
+                               std::chrono::steady_clock::time_point deadline, MatchList& matches) {
   uint32_t groupCount = 0;
   if (code_) pcre2_pattern_info(code_.get(), PCRE2_INFO_CAPTURECOUNT, &groupCount);
   matches.Clear(groupCount);
-  if (!code_) return false;
+  if (!code_) return FindEnd::kGaveUp;
 
   const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(matchData_.get());
   const std::span<const std::size_t> offsets(ovector, 2 * (std::size_t{groupCount} + 1));
   // Unless the subject is known to be valid, the first call validates it as UTF-8; checking
   // it again on every later call would make a global match over a long page quadratic.
   uint32_t checkOption = subjectIsValidUtf8 ? PCRE2_NO_UTF_CHECK : 0;
+  // Without a deadline the engine skips the callout.
+  clock_ = MatchClock{deadline, false};
+  const bool timed = deadline != std::chrono::steady_clock::time_point::max();
+  pcre2_set_callout(matchContext_.get(), timed ? CheckDeadline : nullptr, &clock_);
   std::size_t start = 0;
   for (;;) {
     const int rc = MatchAt(subjectUtf8, start, checkOption);
-    if (rc == PCRE2_ERROR_NOMATCH) return true;
+    if (rc == PCRE2_ERROR_NOMATCH) return FindEnd::kDone;
     if (rc < 0) {
       matches.Clear(groupCount);
-      return false;
+      return clock_.outOfTime ? FindEnd::kOutOfTime : FindEnd::kGaveUp;
     }
     checkOption = PCRE2_NO_UTF_CHECK;
     matches.Add(offsets);
-    if (!global) return true;
+    if (!global) return FindEnd::kDone;
     if (ovector[1] > ovector[0]) {
       start = ovector[1];
     } else {
       // As in the scripting engine, an empty match moves the search on by one character.
-      if (ovector[1] >= subjectUtf8.size()) return true;
+      if (ovector[1] >= subjectUtf8.size()) return FindEnd::kDone;
       start = NextCharacter(subjectUtf8, ovector[1]);
     }
   }

@@ -7,7 +7,6 @@
 #include "text/text_search.h"
 
 namespace brisca {
-namespace {}  // namespace
 
 struct RegexMatcher::State {
   bool executed = false;       // an Execute has run, so there is a pattern
@@ -17,6 +16,8 @@ struct RegexMatcher::State {
   std::string subject;         // GBK copy of the last subject
   regex::EngineEncoding encoding = regex::EngineEncoding::kPrivateUnits;
   std::string engineSubject;  // what the engine matched (UTF-8); the match offsets point into it
+  Failure failure = Failure::kNone;  // of the last Execute
+  std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
   regex::MatchList matches;
   regex::PatternEngine engine;
 };
@@ -38,12 +39,34 @@ bool RegexMatcher::Execute(std::string_view pattern, std::string_view subject, b
   s.subject.assign(TextPart(subject));
   s.encoding = regex::EncodingFor(s.pattern);
   regex::ToEngineText(s.subject, s.encoding, s.engineSubject);
-  s.hasMatches =
-      s.engine.Compile(regex::ToEngineText(s.pattern, s.encoding), caseSensitive, multiline) &&
-      s.engine.FindAll(s.engineSubject, s.encoding == regex::EngineEncoding::kPrivateUnits, global,
-                       s.matches);
+  s.failure = Failure::kNone;
+  if (!s.engine.Compile(regex::ToEngineText(s.pattern, s.encoding), caseSensitive, multiline)) {
+    s.failure = Failure::kBadPattern;
+  } else {
+    switch (s.engine.FindAll(s.engineSubject, s.encoding == regex::EngineEncoding::kPrivateUnits,
+                             global, s.deadline, s.matches)) {
+      case regex::FindEnd::kDone:
+        break;
+      case regex::FindEnd::kGaveUp:
+        s.failure = Failure::kEngineLimit;
+        break;
+      case regex::FindEnd::kOutOfTime:
+        s.failure = Failure::kOutOfTime;
+        break;
+    }
+  }
+  s.hasMatches = s.failure == Failure::kNone;
   if (!s.hasMatches) s.matches.Clear(0);
   return s.hasMatches;
+}
+
+RegexMatcher::Failure RegexMatcher::LastFailure() const {
+  return state_ ? state_->failure : Failure::kNone;
+}
+
+void RegexMatcher::SetDeadline(std::chrono::steady_clock::time_point deadline) {
+  if (!state_) state_ = std::make_unique<State>();
+  state_->deadline = deadline;
 }
 
 std::string RegexMatcher::PatternText() const {

@@ -15,6 +15,7 @@
 // A matcher is not shared: one thread uses it at a time. It may be handed to another thread
 // (moved there) by its owner, which then stops using it. Matchers on different threads are
 // independent.
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,6 +38,18 @@ class RegexMatcher {
   // keeps the first match only; after an empty match the search moves on one character.
   bool Execute(std::string_view pattern, std::string_view subject, bool caseSensitive = false,
                bool multiline = true, bool global = true);
+  // Why the last Execute returned false; kNone after a true one and before any.
+  enum class Failure {
+    kNone,
+    kBadPattern,   // the pattern did not compile
+    kEngineLimit,  // one match attempt hit the engine's match or depth limit
+    kOutOfTime,    // the deadline passed
+  };
+  Failure LastFailure() const;
+  // Every later Execute gives up (false, no matches) once the clock passes `deadline`, read
+  // before each match attempt; one attempt is bounded by the engine's limits, so an Execute
+  // ends a few tens of milliseconds past it at most. time_point::max(), as at the start: none.
+  void SetDeadline(std::chrono::steady_clock::time_point deadline);
   // The pattern of the last Execute (also when it did not compile); empty before any.
   std::string PatternText() const;
   // The subject of the last Execute with its matches replaced by `replacement`, whose

@@ -2,6 +2,7 @@
 // after its site changed, one that adds a source, which host wins, and files that are refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "providers/search_run.h"
@@ -147,6 +148,53 @@ TEST_F(UserDefinitionsTest, ACatastrophicPatternEndsThatPagesMatchingOnly) {
   // entries.
   const std::string page(5000, 'a');
   EXPECT_TRUE(PageEntriesOf(*registry.Find("bt2"), page, matchers).empty());
+}
+
+// Each start position within the engine's limits, but a long page of them: the page's time
+// for patterns ends its matching, the trace names the pattern, the other pages give their rows.
+TEST_F(UserDefinitionsTest, APatternThatRunsOutOfThePagesTimeEndsThatPageOnly) {
+  TorrentBEmulator site;
+  site.PointHostVariable();
+  std::vector<testkit::TorrentBHit> hits;
+  for (int k = 1; k <= 25; ++k) {
+    hits.push_back({std::string(static_cast<std::size_t>(k), 'a'),
+                    "magnet:?xt=urn:btih:B" + std::to_string(k)});
+  }
+  // On page 2: runs of letters the pattern's nested repetition takes in 2^22 ways each, none
+  // followed by the end of the heading.
+  std::string trap;
+  while (trap.size() < 35000) trap += std::string(22, 'a') + "b";
+  hits[12].title = trap;
+  site.SetCountText("25");
+  site.SetHits(hits);
+  constexpr std::string_view kPattern = "((a+)+)</h5>";
+  Write("bt2.toml", ReplacedOnce(BuiltInDefinitionText("bt2.toml"),
+                                 "title_pattern = '<h5class=\"h\">(.*?)</h5>'",
+                                 "title_pattern = '" + std::string(kPattern) + "'"));
+  const SourceRegistry registry = Load();
+  ASSERT_TRUE(registry.Rejected().empty());
+
+  RunTrace trace;
+  RunOptions options;
+  options.trace = &trace;
+  RunSearch(surface, DescribeSource(*registry.Find("bt2")), options);
+
+  // Pages 1 and 3 (ten and five rows) in order; page 2 gave none.
+  const std::vector<ResultRow> rows = surface.Results().Snapshot();
+  ASSERT_EQ(rows.size(), 15u);
+  EXPECT_EQ(rows[9].title(), std::string(10, 'a'));
+  EXPECT_EQ(rows[10].title(), std::string(21, 'a'));
+  EXPECT_EQ(rows[14].address(), "magnet:?xt=urn:btih:B25");
+  const std::vector<std::string> lines = trace.Lines();
+  const std::string stopped = "page 2: pattern \"" + std::string(kPattern) +
+                              "\" ran out of the 1000 ms a page's patterns get; no entries taken "
+                              "from this page";
+  EXPECT_NE(std::find(lines.begin(), lines.end(), stopped), lines.end()) << trace.Text();
+  EXPECT_EQ(
+      std::count_if(lines.begin(), lines.end(),
+                    [](const std::string& line) { return line.find("ran out") != line.npos; }),
+      1);
+  EXPECT_EQ(site.Site().Targets().size(), 4u);  // the count page, then pages 1 to 3
 }
 
 }  // namespace

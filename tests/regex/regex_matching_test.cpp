@@ -1,6 +1,7 @@
 // Matching semantics of RegexMatcher: options, numbering, failures, GBK texts.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <utility>
 
@@ -175,6 +176,41 @@ TEST(RegexMatching, BadPatternFailsSilently) {
     EXPECT_EQ(m.SubMatch(1, 1), "");
     EXPECT_EQ(m.ReplaceMatches("x"), "");
     EXPECT_EQ(m.PatternText(), pattern);
+  }
+}
+
+TEST(RegexMatching, LastFailureSaysWhyThereAreNoMatches) {
+  const auto past = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+  const auto never = std::chrono::steady_clock::time_point::max();
+  struct Case {
+    const char* name;
+    const char* pattern;
+    std::string subject;
+    std::chrono::steady_clock::time_point deadline;
+    RegexMatcher::Failure failure;
+  };
+  const Case cases[] = {
+      {"matched", "(a)", "a a", past, RegexMatcher::Failure::kNone},
+      {"no match is no failure", "x", "aaa", never, RegexMatcher::Failure::kNone},
+      {"bad pattern", "(", "a", never, RegexMatcher::Failure::kBadPattern},
+      // One start position backtracks past the engine's match limit.
+      {"engine limit", "(a+)+$", std::string(40, 'a') + "b", never,
+       RegexMatcher::Failure::kEngineLimit},
+      // Each start position is cheap, but there are many of them and the time is up.
+      {"out of time", "a*[bc]", std::string(5000, 'a'), past, RegexMatcher::Failure::kOutOfTime},
+      {"no deadline", "a*[bc]", std::string(5000, 'a'), never, RegexMatcher::Failure::kNone},
+  };
+  RegexMatcher m;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(m.Execute("(b)", "b"));
+    m.SetDeadline(c.deadline);
+    EXPECT_EQ(m.Execute(c.pattern, c.subject), c.failure == RegexMatcher::Failure::kNone);
+    EXPECT_EQ(m.LastFailure(), c.failure);
+    if (c.failure != RegexMatcher::Failure::kNone) {
+      EXPECT_EQ(m.MatchCount(), 0);
+      EXPECT_EQ(m.SubMatch(1, 1), "");
+    }
   }
 }
 
