@@ -19,6 +19,11 @@ enum class EngineEncoding {
 
 EngineEncoding EncodingFor(std::string_view gbkPattern);
 
+// The code point that carries the two-byte GBK character `lead trail` in the kPrivateUnits form.
+constexpr char32_t PrivateUnitOf(unsigned char lead, unsigned char trail) {
+  return 0xF0000 + (char32_t{lead} << 8 | trail);
+}
+
 // Valid UTF-8 for kPrivateUnits; kUnicode gives the converter's output.
 std::string ToEngineText(std::string_view gbk, EngineEncoding encoding);
 // The same into `out`, whose storage is reused: a matcher runs over one page after another.

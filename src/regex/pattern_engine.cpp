@@ -80,7 +80,7 @@ bool PatternEngine::Compile(std::string_view patternUtf8, bool caseSensitive, bo
   code_.reset();
   matchData_.reset();
   if (!EnsureContexts()) return false;
-  const std::string engineSyntax = ToEngineSyntax(patternUtf8);
+  const std::string engineSyntax = ToEngineSyntax(patternUtf8, multiline);
   // The program begins with a callout that reads the clock (CheckDeadline): the engine's limits
   // hold per start position, and one call tries start position after start position. The
   // pattern alone must compile too: the group around it could pair a stray ")" in it.

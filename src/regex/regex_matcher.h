@@ -3,9 +3,10 @@
 // 1-based match and group numbers, and silent failure (empty texts and zero counts).
 //
 // Texts end at their first zero byte, like every text of the program. Matching works on
-// characters: "." takes one whole Chinese character and only a line feed ends a line. Letters
-// match regardless of case unless `caseSensitive`, non-ASCII letters included; \w, \d and \b
-// are ASCII-only, as in the scripting dialect. Escapes mean what the dialect says: \v is the
+// characters: "." takes one whole Chinese character and only a line feed ends a line (a
+// multiline "$" meets it, and the CR before it of a CR LF). \s takes the full-width space too.
+// Letters match regardless of case unless `caseSensitive`, non-ASCII letters included; \w, \d
+// and \b are ASCII-only, as in the scripting dialect. Escapes mean what the dialect says: \v is the
 // vertical tab, and an escaped letter it does not define (\A, \h, \Q, \p …) is that letter,
 // whatever PCRE2 would make of it (see pattern_dialect.h). A byte that starts no GBK character
 // is a character of its own; it comes back unchanged when the pattern is plain ASCII, and as

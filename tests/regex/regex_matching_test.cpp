@@ -226,13 +226,13 @@ TEST(RegexMatching, ReadingBeforeAnyExecuteGivesNothing) {
   EXPECT_EQ(position, -7);
 }
 
-TEST(RegexMatching, AnchorsMeetLineFeedsOnlyInMultilineMode) {
+TEST(RegexMatching, AnchorsMeetLineEndsOnlyInMultilineMode) {
   const std::string lines = "one\ntwo\r\nthree\n";
   RegexMatcher m;
   ASSERT_TRUE(m.Execute("^(\\w+)", lines));
   EXPECT_EQ(Groups(m, 1), (std::vector<std::string>{"one", "two", "three"}));
-  ASSERT_TRUE(m.Execute("(\\w+)$", lines));  // "two" is followed by a carriage return
-  EXPECT_EQ(Groups(m, 1), (std::vector<std::string>{"one", "three"}));
+  ASSERT_TRUE(m.Execute("(\\w+)$", lines));  // "$" also meets a CR LF
+  EXPECT_EQ(Groups(m, 1), (std::vector<std::string>{"one", "two", "three"}));
 
   ASSERT_TRUE(m.Execute("^(\\w+)", lines, false, false));
   EXPECT_EQ(Groups(m, 1), (std::vector<std::string>{"one"}));
