@@ -33,11 +33,12 @@ bool ExportForCli(const std::vector<ResultRow>& rows, const std::string& folder,
   const ExportReport report = layout == ExportLayout::OneFile
                                   ? ExportAllToOneFile(rows, path, control)
                                   : ExportOneFilePerRow(rows, path, control);
-  if (report.succeeded()) return true;
-  for (const std::string& line : SplitLines(ExportFailureText(report))) {
-    if (!line.empty()) console.PrintError(ToOutput(line, encoding));
+  for (const std::string& text : {ExportFailureText(report), ExportNumberingText(report)}) {
+    for (const std::string& line : SplitLines(text)) {
+      if (!line.empty()) console.PrintError(ToOutput(line, encoding));
+    }
   }
-  return false;
+  return report.succeeded();
 }
 
 }  // namespace brisca::cli

@@ -43,4 +43,11 @@ std::string ExportFailureText(const ExportReport& report) {
          file + Gbk("\r\n原因：") + reason;
 }
 
+std::string ExportNumberingText(const ExportReport& report) {
+  if (report.numberedFiles == 0) return {};
+  return Gbk("有") + std::to_string(report.numberedFiles) +
+         Gbk("行的标题与前面的行相同，文件名后加了编号，第一个是：\r\n") +
+         GbkFromPath(report.firstNumberedFile);
+}
+
 }  // namespace brisca

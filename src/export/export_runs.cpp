@@ -4,6 +4,7 @@
 #include "export/export_file_name.h"
 #include "export/export_layouts.h"
 #include "export/file_write.h"
+#include "export/per_row_names.h"
 #include "text/file_names.h"
 
 namespace brisca {
@@ -26,9 +27,10 @@ void NoteFailure(ExportReport& report, const std::filesystem::path& file, std::e
   }
 }
 
-// Builds the file's path and writes it; the outcome goes into the report.
-void WriteExportFile(ExportReport& report, const std::filesystem::path& folder,
-                     std::string_view stem, std::string_view bytes) {
+// Builds the file's path and writes it; the outcome goes into the report. The file written,
+// or an empty path.
+std::filesystem::path WriteExportFile(ExportReport& report, const std::filesystem::path& folder,
+                                      std::string_view stem, std::string_view bytes) {
   std::error_code error;
   std::filesystem::path file = ExportFilePath(folder, stem, error);
   if (!error) error = WriteFileBytes(file, bytes);
@@ -36,9 +38,10 @@ void WriteExportFile(ExportReport& report, const std::filesystem::path& folder,
     // An unusable name has no path of its own: name the folder and the intended name.
     if (file.empty()) file = folder / PathFromGbk(std::string(stem) + ".txt");
     NoteFailure(report, file, error);
-    return;
+    return {};
   }
   ++report.filesWritten;
+  return file;
 }
 
 template <typename HandleRow>
@@ -74,9 +77,15 @@ ExportReport ExportOneFilePerRow(const std::vector<ResultRow>& rows,
                                  const std::filesystem::path& folder, ExportControl& control) {
   ExportReport report;
   report.layout = ExportLayout::FilePerRow;
+  PerRowNames names(folder);
   ForEachRow(rows, control, report, [&](const ResultRow& row) {
-    WriteExportFile(report, folder, SafeFileStem(CleanExportTitle(row.title())),
-                    PerRowFileContent(row.address()));
+    const std::string titleStem = SafeFileStem(CleanExportTitle(row.title()));
+    const std::string stem = names.StemFor(titleStem);
+    const std::filesystem::path file =
+        WriteExportFile(report, folder, stem, PerRowFileContent(row.address()));
+    if (file.empty()) return;
+    names.Written(file);
+    if (stem != titleStem && report.numberedFiles++ == 0) report.firstNumberedFile = file;
   });
   return report;
 }

@@ -32,6 +32,10 @@ struct ExportReport {
   int failedFiles = 0;                    // files that could not be written
   std::filesystem::path firstFailedFile;  // the first of them, with its folder
   std::error_code firstError;             // and why it failed
+  // File-per-row: files written under a numbered name, "title (2).txt" …, as an earlier row of
+  // the run had written its title's name; the first of them, with its folder.
+  int numberedFiles = 0;
+  std::filesystem::path firstNumberedFile;
   bool succeeded() const { return failedFiles == 0; }
 };
 
@@ -41,8 +45,9 @@ struct ExportReport {
 ExportReport ExportAllToOneFile(const std::vector<ResultRow>& rows,
                                 const std::filesystem::path& folder, ExportControl& control);
 
-// One file per row, folder / (cleaned title + ".txt") holding "地址：" + address; an existing
-// file is replaced, so rows with equal cleaned titles leave the last one's file. A file that
+// One file per row, folder / (cleaned title + ".txt") holding "地址：" + address. A file that
+// was there before the run is replaced; a row whose name the run has already written gets
+// "title (2).txt", "title (3).txt" … (see PerRowNames), counted in the report. A file that
 // cannot be written is counted in the report and the run goes on with the next row.
 ExportReport ExportOneFilePerRow(const std::vector<ResultRow>& rows,
                                  const std::filesystem::path& folder, ExportControl& control);

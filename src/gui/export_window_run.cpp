@@ -60,9 +60,14 @@ void HandleRunEnd(const ExportReport& report) {
   runWindow = nullptr;
   if (window) window->ShowRunEnded(report);
   if (auto* open = static_cast<ExportWindow*>(CurrentExportWindow())) open->RefreshPictureButtons();
+  static const std::string kCaption = Gbk(texts::kBoxCaption);
+  const std::string numbering = ExportNumberingText(report);
   if (!report.succeeded()) {
-    static const std::string kCaption = Gbk(texts::kBoxCaption);
-    ShowMessageBox(window, ExportFailureText(report), kCaption, BoxIcon::Error);
+    std::string text = ExportFailureText(report);
+    if (!numbering.empty()) text += "\r\n\r\n" + numbering;
+    ShowMessageBox(window, text, kCaption, BoxIcon::Error);
+  } else if (!numbering.empty()) {
+    ShowMessageBox(window, numbering, kCaption, BoxIcon::Information);
   }
 }
 

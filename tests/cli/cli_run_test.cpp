@@ -306,6 +306,24 @@ TEST_F(CliExport, BothLayoutsWriteTheExportWindowsBytes) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(each), {}), 2);
 }
 
+TEST_F(CliExport, EqualTitlesGetNumberedFilesAndALineSaysSo) {
+  const RunResult r = RunCli({"--export-each", folder_.string(), "kw"}, [](SearchSurface& s) {
+    s.Results().Clear();
+    s.SetSearchEnabled(false);
+    for (const char* address : {"http://pan.example/1", "http://pan.example/2"}) {
+      AddRow(s, "同名", address);
+    }
+    s.SetSearchEnabled(true);
+  });
+  EXPECT_EQ(r.code, kExitFound) << r.err;
+  EXPECT_EQ(Files(), (std::vector<std::string>{"同名 (2).txt", "同名.txt"}));
+  EXPECT_EQ(Read(folder_ / "同名 (2).txt"), Gbk("地址：http://pan.example/2"));
+  const std::vector<std::string> lines = LinesOf(r.err);
+  ASSERT_GE(lines.size(), 2u) << r.err;
+  EXPECT_EQ(lines[0], "有1行的标题与前面的行相同，文件名后加了编号，第一个是：") << r.err;
+  EXPECT_EQ(lines[1], (folder_ / "同名 (2).txt").string());
+}
+
 TEST_F(CliExport, EmptyRunStillWritesTheEmptyOneFileExport) {
   const RunResult r = RunCli({"--export-all", folder_.string(), "kw"}, EmptyRun);
   EXPECT_EQ(r.code, kExitNoRows);

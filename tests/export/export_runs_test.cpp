@@ -116,12 +116,48 @@ TEST_F(ExportRunTest, PerRowFilesAreNamedInUtf8AndHoldTheGbkAddress) {
   EXPECT_EQ(progressSeen_, (std::vector<int>{1, 2, 3}));
 }
 
-TEST_F(ExportRunTest, PerRowEqualTitlesLeaveTheLastRowsFile) {
+TEST_F(ExportRunTest, PerRowEqualTitlesGetNumberedNamesAndOlderFilesAreReplaced) {
+  // There before the export: replaced by the first row of its name, never by a later one.
   WriteBytes(folder_.path() / "ab.txt", std::string(100, 'x'));
-  const ExportReport report = RunPerRow({Row("a_b", "first"), Row("ab", "second")});
-  EXPECT_EQ(EntryNames(folder_.path()), std::vector<std::string>{"ab.txt"});
-  EXPECT_EQ(Content("ab.txt"), Gbk("地址：second"));
-  EXPECT_EQ(report.filesWritten, 2);
+  WriteBytes(folder_.path() / "ab (2).txt", std::string(100, 'y'));
+  const ExportReport report =
+      RunPerRow({Row("a_b", "first"), Row("ab", "second"), Row("电影", "m1"), Row("a-b", "third"),
+                 Row("电影", "m2"), Row("ab (2)", "fourth"), Row("电影", "m3")});
+  EXPECT_EQ(EntryNames(folder_.path()),
+            (std::vector<std::string>{"ab (2) (2).txt", "ab (2).txt", "ab (3).txt", "ab.txt",
+                                      "电影 (2).txt", "电影 (3).txt", "电影.txt"}));
+  EXPECT_EQ(Content("ab.txt"), Gbk("地址：first"));
+  EXPECT_EQ(Content("ab (2).txt"), Gbk("地址：second"));
+  EXPECT_EQ(Content("ab (3).txt"), Gbk("地址：third"));
+  EXPECT_EQ(Content("ab (2) (2).txt"), Gbk("地址：fourth"));
+  EXPECT_EQ(Content("电影.txt"), Gbk("地址：m1"));
+  EXPECT_EQ(Content("电影 (3).txt"), Gbk("地址：m3"));
+  EXPECT_TRUE(report.succeeded());
+  EXPECT_EQ(report.filesWritten, 7);
+  EXPECT_EQ(report.numberedFiles, 5);
+  EXPECT_EQ(report.firstNumberedFile, folder_.path() / "ab (2).txt");
+  EXPECT_EQ(Utf8(ExportNumberingText(report)),
+            "有5行的标题与前面的行相同，文件名后加了编号，第一个是：\r\n" +
+                Utf8(GbkFromPath(folder_.path() / "ab (2).txt")));
+  EXPECT_EQ(ExportFailureText(report), "");
+}
+
+TEST_F(ExportRunTest, PerRowNumberingSaysNothingWithoutEqualTitles) {
+  const ExportReport report = RunPerRow(NumberedRows(3));
+  EXPECT_EQ(report.numberedFiles, 0);
+  EXPECT_EQ(ExportNumberingText(report), "");
+}
+
+// A file that appears under a free name while the export runs (here: made by the test between
+// two rows) is no file of the folder from before, so it is not replaced.
+TEST_F(ExportRunTest, PerRowKeepsAFileThatAppearedDuringTheRun) {
+  control_.progress = [this](int handled) {
+    if (handled == 1) WriteBytes(folder_.path() / "b.txt", "theirs");
+  };
+  const ExportReport report = RunPerRow({Row("a", "1"), Row("b", "2")});
+  EXPECT_EQ(Content("b.txt"), "theirs");
+  EXPECT_EQ(Content("b (2).txt"), Gbk("地址：2"));
+  EXPECT_EQ(report.numberedFiles, 1);
 }
 
 TEST_F(ExportRunTest, PerRowTitlesCannotLeaveTheFolder) {

@@ -10,12 +10,12 @@
 #include <future>
 #include <memory>
 
+#include "export/export_test_folder.h"
 #include "gui/export_pictures.h"
 #include "gui/export_window.h"
 #include "gui/message_box.h"
 #include "search/result_list.h"
 #include "search/search_state.h"
-#include "export/export_test_folder.h"
 #include "text/gbk.h"
 
 using namespace brisca;
@@ -99,6 +99,7 @@ class ExportWindowTest : public QObject {
   void emptyListWritesAnEmptyFile();
   void unwritableFolderIsReportedInAnErrorBox();
   void failedRowsAreCountedInOneBox();
+  void equalTitlesAreNumberedAndSaidInAnInformationBox();
   void stopEndsTheExportAndClosesTheWindow();
   void windowClosedDuringAnExportLetsItFinish();
   void reopeningBringsTheWindowBackAndWaitsForARunningExport();
@@ -362,6 +363,20 @@ void ExportWindowTest::failedRowsAreCountedInOneBox() {
   QVERIFY2(boxes_[0].text.startsWith(U("有2个文件无法写入")), qPrintable(boxes_[0].text));
   QVERIFY2(boxes_[0].text.contains(U("b.txt")), qPrintable(boxes_[0].text));
   QCOMPARE(ReadBytes(folder_->path() / "c.txt"), Gbk("地址：3"));
+}
+
+void ExportWindowTest::equalTitlesAreNumberedAndSaidInAnInformationBox() {
+  for (const char* address : {"1", "2", "3"}) AddRow("同名", address);
+  QWidget* window = Open();
+  Control<QAbstractButton>(window, "图形按钮2")->click();
+  WaitForExportsToEnd();
+  QCOMPARE(ReadBytes(folder_->path() / Utf8Path("同名 (3).txt")), Gbk("地址：3"));
+  QCOMPARE(boxes_.size(), size_t{1});
+  QCOMPARE(boxes_[0].icon, BoxIcon::Information);
+  QCOMPARE(boxes_[0].caption, U("Tovik温馨提醒："));
+  QVERIFY2(boxes_[0].text.startsWith(U("有2行的标题与前面的行相同，文件名后加了编号，第一个是：")),
+           qPrintable(boxes_[0].text));
+  QVERIFY2(boxes_[0].text.endsWith(U("同名 (2).txt")), qPrintable(boxes_[0].text));
 }
 
 void ExportWindowTest::stopEndsTheExportAndClosesTheWindow() {
