@@ -197,5 +197,39 @@ TEST_F(UserDefinitionsTest, APatternThatRunsOutOfThePagesTimeEndsThatPageOnly) {
   EXPECT_EQ(site.Site().Targets().size(), 4u);  // the count page, then pages 1 to 3
 }
 
+// A follow page's captures share the same time: the row whose page ran it out gets the
+// definition's `missing` text, the trace names the pattern, the other rows their addresses.
+TEST_F(UserDefinitionsTest, ACapturePatternThatRunsOutOfTimeEmptiesThatRowsCaptureOnly) {
+  TorrentAEmulator site;
+  site.PointHostVariable();
+  std::string trap;
+  while (trap.size() < 35000) trap += std::string(22, 'a') + "b";
+  site.SetCountText("3");
+  site.SetHits(
+      {{"one", "/d/1.html", "a"}, {trap, "/d/2.html", "aa"}, {"three", "/d/3.html", "aaa"}});
+  constexpr std::string_view kPattern = "((a+)+)</textarea>";
+  Write("bt1.toml", ReplacedOnce(BuiltInDefinitionText("bt1.toml"),
+                                 "between = [\"magnet:?xt=urn:btih:\", \"</textarea>\"]",
+                                 "pattern = '" + std::string(kPattern) + "'"));
+  const SourceRegistry registry = Load();
+  ASSERT_TRUE(registry.Rejected().empty());
+
+  RunTrace trace;
+  RunOptions options;
+  options.trace = &trace;
+  RunSearch(surface, DescribeSource(*registry.Find("bt1")), options);
+
+  const std::vector<ResultRow> rows = surface.Results().Snapshot();
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].address(), "magnet:?xt=urn:btih:a");
+  EXPECT_EQ(Utf8(rows[1].address()), "地址已和谐");
+  EXPECT_EQ(rows[2].address(), "magnet:?xt=urn:btih:aaa");
+  const std::vector<std::string> lines = trace.Lines();
+  const std::string stopped = "row 2: pattern \"" + std::string(kPattern) +
+                              "\" ran out of the 1000 ms a page's patterns get; capture \"hash\" "
+                              "left empty";
+  EXPECT_NE(std::find(lines.begin(), lines.end(), stopped), lines.end()) << trace.Text();
+}
+
 }  // namespace
 }  // namespace brisca
