@@ -14,13 +14,15 @@
 namespace {
 
 // Titles as the sources leave them: Chinese words, the sites' advertising, separators.
-std::vector<brisca::ResultRow> Rows(int count) {
+// `titles` different titles over the rows in turn (0: every row its own).
+std::vector<brisca::ResultRow> Rows(int count, int titles = 0) {
   const std::string title = brisca::Gbk("2014年最新高清电影合集_百度云网盘-分享无限制 第");
   const std::string tail = brisca::Gbk("部|免费高速下载");
   std::vector<brisca::ResultRow> rows(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
-    rows[static_cast<size_t>(i)].cells = {std::to_string(i + 1), title + std::to_string(i) + tail,
-                                          "http://pan.baidu.com/s/1" + std::to_string(i * 7919)};
+    rows[static_cast<size_t>(i)].cells = {
+        std::to_string(i + 1), title + std::to_string(titles > 0 ? i % titles : i) + tail,
+        "http://pan.baidu.com/s/1" + std::to_string(i * 7919)};
   }
   return rows;
 }
@@ -56,8 +58,10 @@ void BM_ExportAllToOneFile(benchmark::State& state) {
 }
 BENCHMARK(BM_ExportAllToOneFile)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// range(1): how many different titles the rows have; 0 for all different. With 10, all but ten
+// files get numbered names, "… (2).txt" up to "… (1000).txt".
 void BM_ExportOneFilePerRow(benchmark::State& state) {
-  const auto rows = Rows(static_cast<int>(state.range(0)));
+  const auto rows = Rows(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   Folder folder;
   std::atomic<int> stop{0};
   brisca::ExportControl control{stop, [](int) {}};
@@ -71,7 +75,8 @@ void BM_ExportOneFilePerRow(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ExportOneFilePerRow)
-    ->Arg(10000)
+    ->Args({10000, 0})
+    ->Args({10000, 10})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(5);

@@ -26,14 +26,15 @@ bool PerRowNames::Held(const std::filesystem::path& file) const {
   return present && !before_.contains(name);
 }
 
-std::string PerRowNames::StemFor(std::string_view stem) const {
-  std::string candidate(stem);
-  for (int number = 2;; ++number) {
+std::string PerRowNames::StemFor(std::string_view stem) {
+  auto last = lastNumber_.try_emplace(std::string(stem), 1).first;
+  for (int& number = last->second;; ++number) {
+    const std::string candidate =
+        number == 1 ? std::string(stem) : std::string(stem) + " (" + std::to_string(number) + ")";
     std::error_code error;
     const std::filesystem::path file = ExportFilePath(folder_, candidate, error);
     // An unusable name is the write's to report.
     if (error || !Held(file)) return candidate;
-    candidate = std::string(stem) + " (" + std::to_string(number) + ")";
   }
 }
 

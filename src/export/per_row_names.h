@@ -4,6 +4,7 @@
 // that was in the folder before the export began is replaced, as ever; a file the export wrote
 // itself (or one that appeared while it ran) never is.
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -19,7 +20,7 @@ class PerRowNames {
   // export holds that name, else `stem` + " (N)" with the smallest free N from 2 on. Whether a
   // name is held is the file system's to say (which names it takes as one, by case or
   // otherwise), so a name that is merely spelt differently is never taken for a free one.
-  std::string StemFor(std::string_view stem) const;
+  std::string StemFor(std::string_view stem);
   // `file` (a path ExportFilePath made) now holds a row of this export.
   void Written(const std::filesystem::path& file);
 
@@ -29,6 +30,9 @@ class PerRowNames {
   std::filesystem::path folder_;
   std::set<std::filesystem::path> before_;   // names in the folder when the export began
   std::set<std::filesystem::path> written_;  // names this export wrote
+  // For each stem, the number its last row got: a run of many rows of one title looks at each
+  // number once.
+  std::map<std::string, int, std::less<>> lastNumber_;
 };
 
 }  // namespace brisca
