@@ -14,7 +14,7 @@ namespace brisca::regex {
 // The deadline of one FindAll, read by the engine's callout at every 16th match attempt: the
 // clock costs more than a sound pattern's attempt at most places of a page, and 16 attempts of
 // a pattern that backtracks without end take a few hundred milliseconds at most (the engine's
-// match limit bounds each to some 20 ms).
+// match limit bounds each to some 20 ms on a desktop machine).
 struct MatchClock {
   static constexpr unsigned kAttemptsPerReading = 16;
   std::chrono::steady_clock::time_point deadline;
@@ -35,9 +35,10 @@ class PatternEngine {
   // again keeps the program compiled before.
   bool Compile(std::string_view patternUtf8, bool caseSensitive, bool multiline);
   // All non-overlapping matches left to right (only the first unless `global`) into `matches`;
-  // emptied unless kDone. `subjectIsValidUtf8` spares the engine's own check. The clock is read
-  // at the start of each match attempt: the engine's limits bound one attempt (tens of
-  // milliseconds), not the thousands a page takes from one start position after another.
+  // emptied unless kDone. `subjectIsValidUtf8` spares the engine's own check. The deadline is
+  // looked at from inside the engine (MatchClock): its limits bound one attempt (tens of
+  // milliseconds), not the thousands a page takes from one start position after another;
+  // time_point::max() is none.
   FindEnd FindAll(std::string_view subjectUtf8, bool subjectIsValidUtf8, bool global,
                   std::chrono::steady_clock::time_point deadline, MatchList& matches);
 
