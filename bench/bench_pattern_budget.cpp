@@ -1,4 +1,4 @@
-// The time a page's patterns get (kPagePatternTime): how long a pattern that backtracks without
+// The time a page's patterns get (PagePatternTime): how long a pattern that backtracks without
 // end takes on a 35 KB page with it and without it, and what reading the clock at every match
 // attempt costs a sound pattern on an ordinary result page.
 //   build/normal/bench/bench_pattern_budget
@@ -27,7 +27,7 @@ void BM_CatastrophicPageWithTheBudget(benchmark::State& state) {
   const std::string page = CatastrophicPage();
   brisca::PageMatchers matchers;
   for (auto _ : state) {
-    const auto deadline = std::chrono::steady_clock::now() + brisca::kPagePatternTime;
+    const auto deadline = std::chrono::steady_clock::now() + brisca::PagePatternTime(page.size());
     matchers.title.SetDeadline(deadline);
     matchers.link.SetDeadline(deadline);
     benchmark::DoNotOptimize(brisca::MatchEntries(matchers, kCatastrophic, "(b)", page).size());
@@ -35,7 +35,7 @@ void BM_CatastrophicPageWithTheBudget(benchmark::State& state) {
   if (matchers.title.LastFailure() != brisca::RegexMatcher::Failure::kOutOfTime) {
     state.SkipWithError("the pattern did not run out of the page's time");
   }
-  state.counters["budget_ms"] = static_cast<double>(brisca::kPagePatternTime.count());
+  state.counters["budget_ms"] = static_cast<double>(brisca::PagePatternTime(page.size()).count());
 }
 BENCHMARK(BM_CatastrophicPageWithTheBudget)->Iterations(3)->Unit(benchmark::kMillisecond);
 
@@ -68,7 +68,7 @@ void SoundPage(benchmark::State& state, bool withDeadline) {
   brisca::RegexMatcher title, link;
   for (auto _ : state) {
     if (withDeadline) {
-      const auto deadline = std::chrono::steady_clock::now() + brisca::kPagePatternTime;
+      const auto deadline = std::chrono::steady_clock::now() + brisca::PagePatternTime(page.size());
       title.SetDeadline(deadline);
       link.SetDeadline(deadline);
     }

@@ -93,7 +93,8 @@ std::vector<PageEntry> EntriesBy(const SourceDefinition& definition, std::size_t
     const StepTrace steps{*at.trace, at.where, RunTrace::MarkerRole::Region};
     const std::string region = ApplySteps(page.Page(), layout.pageSteps, &steps).value_or("");
     entries = MatchEntries(matchers, layout.titlePattern, layout.linkPattern, region);
-    TracePatternStop(at.where, {&matchers.title, &matchers.link}, "no entries taken from this page",
+    TracePatternStop(at.where, {&matchers.title, &matchers.link},
+                     PagePatternTime(page.Page().size()), "no entries taken from this page",
                      *at.trace);
     const int matched = static_cast<int>(entries.size());
     at.trace->Entries(at.where, RunTrace::PatternRole::Entry, layout.titlePattern, matched);
@@ -168,7 +169,7 @@ std::vector<PageEntry> PageEntriesOf(const SourceDefinition& definition, std::st
                                      PageMatchers& matchers, RunTrace* trace, int pageNumber,
                                      std::string_view address) {
   // One time for every pattern run over this page, whichever layouts read it.
-  const auto deadline = std::chrono::steady_clock::now() + kPagePatternTime;
+  const auto deadline = std::chrono::steady_clock::now() + PagePatternTime(page.size());
   matchers.title.SetDeadline(deadline);
   matchers.link.SetDeadline(deadline);
   matchers.gaveUp = false;

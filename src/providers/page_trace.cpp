@@ -60,13 +60,13 @@ void TracePageMarkers(const SourceDefinition& definition, std::string_view where
 }
 
 void TracePatternStop(std::string_view where, std::initializer_list<const RegexMatcher*> matchers,
-                      std::string_view consequence, RunTrace& trace) {
+                      std::chrono::milliseconds budget, std::string_view consequence,
+                      RunTrace& trace) {
   for (const RegexMatcher* matcher : matchers) {
     std::string why;
     switch (matcher->LastFailure()) {
       case RegexMatcher::Failure::kOutOfTime:
-        why = "ran out of the " + std::to_string(kPagePatternTime.count()) +
-              " ms a page's patterns get";
+        why = "ran out of the " + std::to_string(budget.count()) + " ms a page's patterns get";
         break;
       case RegexMatcher::Failure::kEngineLimit:
         why = "hit the engine's match limit";

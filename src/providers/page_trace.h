@@ -2,6 +2,7 @@
 // What a source's steps write into the run's trace about a page: where each marker of a
 // step was found (or that it was missing), and whether the page is one the site shows for a
 // search without hits or for a visitor it holds back (a captcha or challenge page).
+#include <chrono>
 #include <initializer_list>
 #include <string_view>
 
@@ -32,7 +33,9 @@ void TracePageMarkers(const SourceDefinition& definition, std::string_view where
 // they ran on the page) that gave up, by its pattern and the limit it met, then `consequence`
 // ("no entries taken from this page"). The later ones met the deadline the first one used up,
 // so they are not named.
+// `budget` is the time the page's patterns had.
 void TracePatternStop(std::string_view where, std::initializer_list<const RegexMatcher*> matchers,
-                      std::string_view consequence, RunTrace& trace);
+                      std::chrono::milliseconds budget, std::string_view consequence,
+                      RunTrace& trace);
 
 }  // namespace brisca

@@ -5,6 +5,8 @@
 // does everything else: the list, the Search button, the progress bar, the status texts, the
 // end-of-search report and the failure message.
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -58,8 +60,13 @@ struct PageMatchers {
 // The time the patterns run over one page get together (every layout that reads it, or the
 // captures of one follow page), on top of the engine's limits on each match attempt: a pattern
 // that backtracks without end on a long page would otherwise take minutes over its thousands
-// of start positions. Ample for a sound pattern on any page.
-inline constexpr std::chrono::milliseconds kPagePatternTime{1000};
+// of start positions. A second, and a second more for each whole megabyte of the page: ample for
+// a sound pattern on any page, also on a slow or busy machine, where a long page (the fault
+// tests' 20 MB) may take more than a second of sound matching.
+inline std::chrono::milliseconds PagePatternTime(std::size_t pageBytes) {
+  constexpr std::size_t kMegabyte = 1024 * 1024;
+  return std::chrono::milliseconds(1000 * (1 + static_cast<std::int64_t>(pageBytes / kMegabyte)));
+}
 
 // Runs both patterns over `region` and pairs their matches: one entry per title match. The
 // matchers' deadline is the caller's to set (PageEntriesOf sets the page's). A region on which

@@ -103,7 +103,8 @@ std::string Capture(const PageCapture& capture, std::string_view page,
   RegexMatcher matcher;
   matcher.SetDeadline(deadline);
   matcher.Execute(capture.pattern, page, false, true, false);
-  TracePatternStop(where, {&matcher}, "capture \"" + capture.name + "\" left empty", trace);
+  TracePatternStop(where, {&matcher}, PagePatternTime(page.size()),
+                   "capture \"" + capture.name + "\" left empty", trace);
   return matcher.SubMatch(1, 1);
 }
 
@@ -192,7 +193,7 @@ std::string RowAddressOf(const SourceDefinition& definition, const PageEntry& en
     const std::string page = run.Fetch(requested, options, purpose);
     // The Referer names the address as it was made, not where a redirect led.
     previous = url;
-    const auto deadline = std::chrono::steady_clock::now() + kPagePatternTime;
+    const auto deadline = std::chrono::steady_clock::now() + PagePatternTime(page.size());
     for (const PageCapture& capture : step.captures) {
       // A capture is HTML as the page writes it: "&amp;" in a magnet link is "&".
       std::string value = DecodeReferences(Capture(capture, page, deadline, run.Trace(), purpose));
