@@ -13,6 +13,11 @@ void WebSearchEmulator::SetHits(std::vector<WebHit> hits) {
   hits_ = std::move(hits);
 }
 
+void WebSearchEmulator::SetCaptionCharacters(std::size_t characters) {
+  std::lock_guard lock(mutex_);
+  captionCharacters_ = characters;
+}
+
 std::vector<WebHit> WebSearchEmulator::NumberedHits(int n) {
   std::vector<WebHit> hits;
   for (int k = 1; k <= n; ++k) {
@@ -63,8 +68,10 @@ SiteReply WebSearchEmulator::Answer(const SiteRequest& request) const {
   std::vector<WebHit> shown;
   bool today = false;
   TodayPageOptions todayOptions;
+  std::size_t captionCharacters = 0;
   {
     std::lock_guard lock(mutex_);
+    captionCharacters = captionCharacters_;
     std::size_t begin = std::min(hits_.size(), static_cast<std::size_t>(first - 1));
     if (repeatLast_ && begin == hits_.size() && !hits_.empty())
       begin = (hits_.size() - 1) / 10 * 10;
@@ -74,8 +81,8 @@ SiteReply WebSearchEmulator::Answer(const SiteRequest& request) const {
     today = today_;
     todayOptions = todayOptions_;
   }
-  const std::string page =
-      today ? TodayPage(CountText(), shown, todayOptions) : Page(CountText(), shown);
+  const std::string page = today ? TodayPage(CountText(), shown, todayOptions)
+                                 : Page(CountText(), shown, captionCharacters);
   return SiteReply::Html(WithOmissions(page));
 }
 

@@ -30,6 +30,9 @@ class WebSearchEmulator : public EmulatedSite {
   WebSearchEmulator();
 
   void SetHits(std::vector<WebHit> hits);
+  // Chinese characters of snippet text after each hit (8 at first); about 6300 make a page
+  // of ten hits 190 KB, the size of the engine's real pages.
+  void SetCaptionCharacters(std::size_t characters);
   // Hits 1 to n: "百度云网盘-分享无限制_<strong>测试</strong>资料k.rar" linking to
   // "http://pan.baidu.com/s/%E6%B5%8B%E8%AF%95k" (the link decodes to ".../s/测试k").
   static std::vector<WebHit> NumberedHits(int n);
@@ -57,6 +60,7 @@ class WebSearchEmulator : public EmulatedSite {
   bool today_ = false;
   TodayPageOptions todayOptions_;
   bool repeatLast_ = false;
+  std::size_t captionCharacters_ = 8;
   LoopbackSite site_;  // last: the server stops before the settings go
 };
 
