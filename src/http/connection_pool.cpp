@@ -18,40 +18,40 @@ constexpr std::chrono::seconds kIdleLifetime{30};
 
 struct Idle {
   ConnectionKey key;
-  CurlMulti multi;
+  PooledConnection connection;
   Clock::time_point since;
 };
 
 class Pool {
  public:
-  CurlMulti Take(const ConnectionKey& key) {
-    std::vector<CurlMulti> expired;
-    CurlMulti found;
+  PooledConnection Take(const ConnectionKey& key) {
+    std::vector<PooledConnection> expired;
+    PooledConnection found;
     {
       std::lock_guard lock(mutex_);
       DropExpired(expired);
       // The most recently used first: the one least likely to have been closed meanwhile.
       for (auto idle = idle_.rbegin(); idle != idle_.rend(); ++idle) {
         if (idle->key == key) {
-          found = std::move(idle->multi);
+          found = std::move(idle->connection);
           idle_.erase(std::next(idle).base());
           break;
         }
       }
     }
     if (found) return found;
-    return NewMulti();
+    return {NewMulti(), nullptr};
   }
 
-  void Return(const ConnectionKey& key, CurlMulti multi) {
-    std::vector<CurlMulti> expired;  // closed after the lock is let go
+  void Return(const ConnectionKey& key, PooledConnection connection) {
+    std::vector<PooledConnection> expired;  // closed after the lock is let go
     std::lock_guard lock(mutex_);
     DropExpired(expired);
     if (idle_.size() >= kMaxIdle) {
-      expired.push_back(std::move(idle_.front().multi));
+      expired.push_back(std::move(idle_.front().connection));
       idle_.pop_front();
     }
-    idle_.push_back({key, std::move(multi), Clock::now()});
+    idle_.push_back({key, std::move(connection), Clock::now()});
   }
 
   int Count() {
@@ -73,10 +73,10 @@ class Pool {
     return multi;
   }
 
-  void DropExpired(std::vector<CurlMulti>& expired) {
+  void DropExpired(std::vector<PooledConnection>& expired) {
     const Clock::time_point now = Clock::now();
     while (!idle_.empty() && now - idle_.front().since > kIdleLifetime) {
-      expired.push_back(std::move(idle_.front().multi));
+      expired.push_back(std::move(idle_.front().connection));
       idle_.pop_front();
     }
   }
@@ -93,12 +93,12 @@ Pool& ThePool() {
 
 }  // namespace
 
-CurlMulti TakeConnection(const ConnectionKey& key) {
+PooledConnection TakeConnection(const ConnectionKey& key) {
   return ThePool().Take(key);
 }
 
-void ReturnConnection(const ConnectionKey& key, CurlMulti multi) {
-  if (multi) ThePool().Return(key, std::move(multi));
+void ReturnConnection(const ConnectionKey& key, PooledConnection connection) {
+  if (connection) ThePool().Return(key, std::move(connection));
 }
 
 int IdleConnections() {

@@ -34,6 +34,7 @@ struct FetchRecord {
   std::array<std::string, 7> slots;
   // In, beside slot 3: the caller's header fields, joined into the block by the worker.
   std::vector<HeaderField> headerFields;
+  std::size_t maxBodyBytes = 0;  // in: the longest body kept (FetchOptions::maxBodyBytes)
 
   // Hand-over. `slots` is read by the worker at its start and written by it only under
   // `mutex`, and only while the caller still waits; the caller reads it once `finished`.

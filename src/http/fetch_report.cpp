@@ -16,6 +16,8 @@ std::string_view FetchFailureName(FetchFailure failure) {
       return "time-out";
     case FetchFailure::kTooManyRedirects:
       return "too many redirects";
+    case FetchFailure::kTooLarge:
+      return "too large";
     case FetchFailure::kOther:
       break;
   }

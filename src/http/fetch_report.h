@@ -15,11 +15,12 @@ enum class FetchFailure {
   kTls,                // the TLS handshake or the certificate check failed
   kTimeOut,            // the caller's time-out passed (or the connection's own)
   kTooManyRedirects,   // the redirect limit was reached; the last redirect is the result
+  kTooLarge,           // the answer was longer than the caller's limit; nothing is kept of it
   kOther,              // anything else: a reset, a malformed answer, an address we refuse
 };
 
 // A short stable English name for traces: "none", "name not resolved", "connection
-// refused", "TLS", "time-out", "too many redirects", "other".
+// refused", "TLS", "time-out", "too many redirects", "too large", "other".
 std::string_view FetchFailureName(FetchFailure failure);
 
 struct FetchReport {

@@ -28,6 +28,7 @@ struct FetchRequest {
   std::string body;
   std::string cookies;
   bool followRedirects = true;
+  std::size_t maxBodyBytes = 0;
 };
 
 struct FetchResult {
@@ -51,6 +52,7 @@ FetchRequest ReadRequest(FetchRecord& record) {
   request.cookies = slots[FetchRecord::kCookies];
   static const std::string kTrue = Gbk("真");
   request.followRedirects = slots[FetchRecord::kFollowRedirects] == kTrue;
+  request.maxBodyBytes = record.maxBodyBytes;
   return request;
 }
 
@@ -84,6 +86,7 @@ HopRequest PrepareHop(const FetchRequest& request, const RequestAddress& address
   // The proxy serves plain HTTP; HTTPS hops always go direct.
   if (!address.https) hop.proxy = request.proxy;
   hop.authorityFile = CertificateAuthorityFile();
+  hop.maxBodyBytes = request.maxBodyBytes;
   return hop;
 }
 

@@ -4,22 +4,52 @@
 #include "http/cookie_store.h"
 #include "http/curl_handles.h"
 
+#include <cstdint>
+
 namespace brisca {
 
 namespace {
 
+// curl hands the body over in pieces of up to this size: a page of a few hundred KB comes in
+// a few reads rather than a dozen or more of curl's default 16 KB.
+constexpr long kReceiveBufferBytes = 256 * 1024;
+
 struct Sink {
   const std::atomic<bool>* abandoned = nullptr;
+  CURL* handle = nullptr;
+  std::size_t maxBodyBytes = 0;
   std::string body;
   std::string headerBlock;
   bool headComplete = false;
+  bool reserved = false;
+  bool tooLarge = false;
 };
+
+// Before the first piece of a body: a body announced longer than the limit ends the transfer
+// at once; a shorter one gets its room in one piece.
+bool ReserveAnnounced(Sink& sink) {
+  sink.reserved = true;
+  curl_off_t announced = -1;
+  if (curl_easy_getinfo(sink.handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) != CURLE_OK ||
+      announced < 0) {
+    return true;  // chunked, or up to the connection's end: counted as it comes
+  }
+  if (static_cast<std::uint64_t>(announced) > sink.maxBodyBytes) return false;
+  sink.body.reserve(static_cast<std::size_t>(announced));
+  return true;
+}
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
   auto* sink = static_cast<Sink*>(user);
   if (sink->abandoned->load()) return 0;  // ends the transfer
-  sink->body.append(data, size * count);
-  return size * count;
+  const std::size_t bytes = size * count;
+  if ((!sink->reserved && !ReserveAnnounced(*sink)) ||
+      bytes > sink->maxBodyBytes - sink->body.size()) {
+    sink->tooLarge = true;
+    return 0;
+  }
+  sink->body.append(data, bytes);
+  return bytes;
 }
 
 // Keeps the head of the last response (interim 1xx heads are replaced by the final one),
@@ -28,6 +58,8 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   auto* sink = static_cast<Sink*>(user);
   if (sink->abandoned->load()) return 0;
   std::string_view line(data, size * count);
+  // A new head (a redirect's, an interim one's successor) announces its own body.
+  sink->reserved = false;
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
   if (line.substr(0, 5) == "HTTP/") {
     sink->headerBlock.assign(line);
@@ -130,9 +162,16 @@ HopResponse PerformHop(const HopRequest& request, const std::atomic<bool>& aband
     response.failure = FetchFailure::kNameNotResolved;
     return response;
   }
-  CurlEasy easy(curl_easy_init());
-  if (!easy) return response;
-  CURL* handle = easy.get();
+  const ConnectionKey key = KeyOf(request);
+  PooledConnection connection = TakeConnection(key);
+  if (!connection) return response;
+  if (!connection.easy || (connection.cookieEngine && !request.useCookieStore)) {
+    connection.easy.reset(curl_easy_init());
+    connection.cookieEngine = false;
+    if (!connection.easy) return response;
+  }
+  CURL* handle = connection.easy.get();
+  CURLM* multi = connection.multi.get();
 
   CurlList headers;
   for (const std::string& line : request.headerLines) {
@@ -148,6 +187,7 @@ HopResponse PerformHop(const HopRequest& request, const std::atomic<bool>& aband
   curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(handle, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
   curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(handle, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
   curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);  // redirects are ours
   // An empty proxy means a direct connection, whatever http_proxy and friends say.
   curl_easy_setopt(handle, CURLOPT_PROXY, proxy.c_str());
@@ -161,7 +201,10 @@ HopResponse PerformHop(const HopRequest& request, const std::atomic<bool>& aband
   // cookie engine is switched on.
   if (CURLSH* share = ProcessCurlShare(); share != nullptr) {
     curl_easy_setopt(handle, CURLOPT_SHARE, share);
-    if (request.useCookieStore) curl_easy_setopt(handle, CURLOPT_COOKIEFILE, "");
+    if (request.useCookieStore) {
+      curl_easy_setopt(handle, CURLOPT_COOKIEFILE, "");
+      connection.cookieEngine = true;
+    }
   }
   if (request.cookieText) curl_easy_setopt(handle, CURLOPT_COOKIE, request.cookieText->c_str());
   if (request.post) {
@@ -175,24 +218,27 @@ HopResponse PerformHop(const HopRequest& request, const std::atomic<bool>& aband
 
   Sink sink;
   sink.abandoned = &abandoned;
+  sink.handle = handle;
+  sink.maxBodyBytes = request.maxBodyBytes;
   curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &OnBody);
   curl_easy_setopt(handle, CURLOPT_WRITEDATA, &sink);
   curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &OnHeader);
   curl_easy_setopt(handle, CURLOPT_HEADERDATA, &sink);
 
-  const ConnectionKey key = KeyOf(request);
-  CurlMulti multi = TakeConnection(key);
-  if (!multi || curl_multi_add_handle(multi.get(), handle) != CURLM_OK) return response;
+  if (curl_multi_add_handle(multi, handle) != CURLM_OK) return response;
   std::optional<CURLcode> result;
   {
-    Publication publication(publish, multi.get());
-    if (!abandoned.load()) result = RunTransfer(multi.get(), abandoned);
+    Publication publication(publish, multi);
+    if (!abandoned.load()) result = RunTransfer(multi, abandoned);
   }
   // Removing an unfinished transfer marks its connection for closing.
-  curl_multi_remove_handle(multi.get(), handle);
+  curl_multi_remove_handle(multi, handle);
 
   if (result) response.failure = FailureOf(*result);
-  if (sink.headComplete && !abandoned.load()) {
+  if (sink.tooLarge) {
+    // Nothing of an answer over the limit is kept: the request failed.
+    response.failure = FetchFailure::kTooLarge;
+  } else if (sink.headComplete && !abandoned.load()) {
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &response.status);
     char* contentType = nullptr;
     if (curl_easy_getinfo(handle, CURLINFO_CONTENT_TYPE, &contentType) == CURLE_OK &&
@@ -205,10 +251,14 @@ HopResponse PerformHop(const HopRequest& request, const std::atomic<bool>& aband
   } else if (response.failure == FetchFailure::kNone) {
     response.failure = FetchFailure::kOther;
   }
-  easy.reset();
-  // Only a connection whose exchange ended cleanly is kept; letting go of the handle closes
+  // Only a connection whose exchange ended cleanly is kept; letting go of the handles closes
   // any other (an abandoned one above all).
-  if (result == CURLE_OK && response.received) ReturnConnection(key, std::move(multi));
+  if (result == CURLE_OK && response.received) {
+    // A kept handle holds no option of this call (its header list, its sink): the next
+    // request sets its own. Its connection, buffer and caches stay.
+    curl_easy_reset(handle);
+    ReturnConnection(key, std::move(connection));
+  }
   return response;
 }
 

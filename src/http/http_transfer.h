@@ -23,8 +23,9 @@ struct HopRequest {
   std::optional<std::string> cookieText;  // merged by curl with the store's cookies
   bool useCookieStore = false;            // send and keep cookies of the shared store
   std::string userAgent;
-  std::string proxy;          // "host:port" for this hop, or empty
-  std::string authorityFile;  // certificates to check against; empty = the system's
+  std::string proxy;             // "host:port" for this hop, or empty
+  std::string authorityFile;     // certificates to check against; empty = the system's
+  std::size_t maxBodyBytes = 0;  // a longer body ends the hop with FetchFailure::kTooLarge
 };
 
 struct HopResponse {

@@ -92,6 +92,7 @@ std::string Fetch(std::string& url, const FetchOptions& options) {
   slots[FetchRecord::kProxy] = options.proxy;
   slots[FetchRecord::kHeaders] = options.extraHeaders;
   record->headerFields = options.headers;
+  record->maxBodyBytes = options.maxBodyBytes;
   slots[FetchRecord::kPostData] = options.postData;
   slots[FetchRecord::kCookies] = options.cookies;
   slots[FetchRecord::kFollowRedirects] = options.followRedirects.value_or(true) ? kTrue : kFalse;

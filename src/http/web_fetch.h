@@ -1,5 +1,6 @@
 #pragma once
 // The one way the program talks to web sites.
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -9,6 +10,9 @@
 #include "http/header_field.h"
 
 namespace brisca {
+
+// The longest answer body a request keeps unless its caller sets another limit.
+constexpr std::size_t kDefaultMaxBodyBytes = std::size_t{32} << 20;
 
 struct FetchOptions {
   int method = 0;     // 1 = POST, anything else = GET
@@ -30,6 +34,9 @@ struct FetchOptions {
   // once, as after a time-out, and the call returns an empty text with the failure "other".
   // It must be a cheap read (an atomic) and thread-safe.
   std::function<bool()> abandonWhen;
+  // A longer body (announced or received, chunked or not) ends the request with
+  // FetchFailure::kTooLarge and an empty text; no more than this is ever held.
+  std::size_t maxBodyBytes = kDefaultMaxBodyBytes;
 };
 
 // Blocking GET/POST of `url`. An address without "http://" or "https://" gets "http://" in

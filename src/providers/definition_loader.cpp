@@ -17,6 +17,11 @@ namespace brisca {
 
 namespace {
 
+// A definition's own answer limit: no page is shorter than a kilobyte, and more than a
+// gigabyte held in memory is no page either.
+constexpr std::int64_t kLeastAnswerLimit = 1024;
+constexpr std::int64_t kMostAnswerLimit = std::int64_t{1} << 30;
+
 // The first problem of a file, as its message.
 struct Problem {
   std::string message;
@@ -597,11 +602,14 @@ SourceLoad LoadSourceDefinition(std::string_view text, std::string_view fileName
     load.error = report.Message();
     return load;
   }
-  TableReader top(
-      *root, "", report,
-      {"schema",   "id",     "name",       "revision", "notice", "host",         "host_variable",
-       "encoding", "pacing", "no_results", "blocked",  "probe",  "max_parallel", "max_pages",
-       "headers",  "hosts",  "count",      "results",  "title",  "address",      "layouts"});
+  TableReader top(*root, "", report, {"schema",        "id",        "name",
+                                      "revision",      "notice",    "host",
+                                      "host_variable", "encoding",  "pacing",
+                                      "no_results",    "blocked",   "probe",
+                                      "max_parallel",  "max_pages", "max_answer_bytes",
+                                      "headers",       "hosts",     "count",
+                                      "results",       "title",     "address",
+                                      "layouts"});
   SourceDefinition definition;
   ReadSchema(top);
   if (auto id = top.Text("id", true)) {
@@ -627,6 +635,9 @@ SourceLoad LoadSourceDefinition(std::string_view text, std::string_view fileName
       top.Integer("max_parallel", false, 1, 16).value_or(SourceDefinition::kNoParallelCap));
   definition.maxPages = static_cast<int>(top.Integer("max_pages", false, 1, 100000).value_or(0));
   ReadHeaders(top, definition);
+  definition.maxAnswerBytes = static_cast<std::size_t>(
+      top.Integer("max_answer_bytes", false, kLeastAnswerLimit, kMostAnswerLimit)
+          .value_or(static_cast<std::int64_t>(kDefaultMaxBodyBytes)));
   ReadHosts(top, definition);
 
   std::vector<std::string> requestNames = kRequestPlaceholders;

@@ -204,6 +204,9 @@ std::string SourceDefinitionToml(const SourceDefinition& d) {
     AppendLine(out, "max_parallel", std::to_string(d.maxParallel));
   }
   if (d.maxPages > 0) AppendLine(out, "max_pages", std::to_string(d.maxPages));
+  if (d.maxAnswerBytes != kDefaultMaxBodyBytes) {
+    AppendLine(out, "max_answer_bytes", std::to_string(d.maxAnswerBytes));
+  }
   if (!d.headers.empty()) {
     out += "\n[headers]\n";
     for (const auto& [name, value] : d.headers)

@@ -3,9 +3,12 @@
 // (sources/ID.toml built in, or a file of the user's folder). Texts that meet pages (markers,
 // patterns, templates, replacements, the notice) are GBK, converted once when the file is
 // read; ids, hosts and variable names are ASCII.
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "http/web_fetch.h"
 
 namespace brisca {
 
@@ -133,6 +136,8 @@ struct SourceDefinition {
   // source's own: the run's limit (brisca-cli --parallel, 4 in the window) applies.
   static constexpr int kNoParallelCap = 16;
   int maxParallel = kNoParallelCap;
+  // The longest answer the source keeps; a longer one fails that request ("too large").
+  std::size_t maxAnswerBytes = kDefaultMaxBodyBytes;
 };
 
 // A cloud-drive site of the radio boxes, by its caption.

@@ -66,6 +66,7 @@ FetchOptions OptionsFor(const SourceDefinition& d, PageEncoding encoding) {
   FetchOptions options;
   if (encoding == PageEncoding::Utf8) options.decodeMode = 1;
   for (const auto& [name, value] : d.headers) AddRequestHeader(options, name, value);
+  options.maxBodyBytes = d.maxAnswerBytes;
   return options;
 }
 

@@ -23,6 +23,7 @@ std::string FailureReason(FetchFailure failure) {
       return Gbk("连接超时");
     case FetchFailure::kTooManyRedirects:
       return Gbk("重定向次数过多");
+    case FetchFailure::kTooLarge:  // has a sentence of its own
     case FetchFailure::kNone:
     case FetchFailure::kOther:
       break;
@@ -98,6 +99,12 @@ std::string VerdictSentence(Verdict verdict, const TraceFacts& facts,
       const FetchFailure failure = facts.countRequestFailure != FetchFailure::kNone
                                        ? facts.countRequestFailure
                                        : facts.lastFailure;
+      if (failure == FetchFailure::kTooLarge) {
+        // The site answered; the answer was no page the source keeps.
+        return host +
+               Gbk(" 返回的页面超过了大小上限，这次请求已被放弃；如果该网站的页面确实这么大，"
+                   "请在搜索源定义中用 max_answer_bytes 调高上限。");
+      }
       return Gbk("无法连接到 ") + host + Gbk("（") + FailureReason(failure) +
              Gbk("），请检查网络连接或稍后再试。");
     }

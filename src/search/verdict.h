@@ -9,7 +9,7 @@ namespace brisca {
 
 enum class Verdict {
   NotConfigured,  // the source's host or the chosen cloud-drive site is not set
-  Network,        // the site could not be reached
+  Network,        // the site could not be reached (or sent an answer over the size limit)
   Blocked,        // 403, 429, or a captcha or challenge page
   HttpError,      // another status outside 200-299
   NoResults,      // the site itself says it has nothing

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <strings.h>
+#include <cstdio>
 #include <cstring>
 
 namespace brisca::test {
@@ -24,12 +25,13 @@ bool SameName(std::string_view a, std::string_view b) {
   return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
 
-void SendAll(int socket, std::string_view bytes) {
+bool SendAll(int socket, std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t sent = send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    if (sent <= 0) return;
+    if (sent <= 0) return false;
     bytes.remove_prefix(static_cast<size_t>(sent));
   }
+  return true;
 }
 
 RawRequest ParseHead(std::string head) {
@@ -162,6 +164,11 @@ int HttpTestServer::ConnectionCount() const {
   return connectionCount_;
 }
 
+std::size_t HttpTestServer::StreamedBytes() const {
+  std::lock_guard lock(mutex_);
+  return streamed_;
+}
+
 int HttpTestServer::TlsAttemptCount() const {
   std::lock_guard lock(mutex_);
   return tlsAttempts_;
@@ -260,6 +267,23 @@ void HttpTestServer::Serve(int socket) {
       close(socket);
       return;
     }
+  }
+  if (reply.endlessChunkBytes > 0) {
+    SendAll(socket,
+            "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nTransfer-Encoding: chunked\r\n\r\n");
+    char size[32];
+    std::snprintf(size, sizeof size, "%zx\r\n", reply.endlessChunkBytes);
+    const std::string chunk = size + std::string(reply.endlessChunkBytes, 'x') + "\r\n";
+    // A client that stops reading ends the stream once the socket's buffers are full.
+    timeval wait{2, 0};
+    setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+    while (SendAll(socket, chunk)) {
+      std::lock_guard lock(mutex_);
+      streamed_ += reply.endlessChunkBytes;
+      if (stopping_) break;
+    }
+    close(socket);
+    return;
   }
   if (reply.holdUntilClientLeaves) {
     if (reply.raw) SendAll(socket, *reply.raw);

@@ -41,6 +41,9 @@ struct RawReply {
   // Send nothing more (after `raw`, when given, is sent); count the client's leaving.
   bool holdUntilClientLeaves = false;
   std::optional<std::string> raw;  // bytes sent as they are instead of a built reply
+  // A chunked answer without end: after a 200 head, chunks of this many bytes until the
+  // client stops reading or leaves (0 = none). StreamedBytes() counts what was sent.
+  std::size_t endlessChunkBytes = 0;
 
   static RawReply Text(std::string body);
   static RawReply Redirect(std::string location, int status = 302);
@@ -61,9 +64,10 @@ class HttpTestServer {
 
   std::vector<RawRequest> Requests() const;
   int RequestCount() const;
-  int ConnectionCount() const;  // accepted connections, whatever they sent
-  int TlsAttemptCount() const;  // connections that opened with a TLS handshake
-  int ClientsGone() const;      // held connections whose client closed
+  int ConnectionCount() const;        // accepted connections, whatever they sent
+  std::size_t StreamedBytes() const;  // body bytes of endless chunked answers sent so far
+  int TlsAttemptCount() const;        // connections that opened with a TLS handshake
+  int ClientsGone() const;            // held connections whose client closed
 
   // Wait until the count reaches `count`; false when the time is up first.
   bool WaitForRequests(int count, std::chrono::milliseconds timeout) const;
@@ -90,6 +94,7 @@ class HttpTestServer {
   int connectionCount_ = 0;
   int tlsAttempts_ = 0;
   int clientsGone_ = 0;
+  std::size_t streamed_ = 0;
 };
 
 }  // namespace brisca::test

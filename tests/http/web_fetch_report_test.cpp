@@ -139,6 +139,7 @@ TEST(FetchFailureNameTest, NamesAreShortAndStable) {
       {FetchFailure::kTls, "TLS"},
       {FetchFailure::kTimeOut, "time-out"},
       {FetchFailure::kTooManyRedirects, "too many redirects"},
+      {FetchFailure::kTooLarge, "too large"},
       {FetchFailure::kOther, "other"},
   };
   for (const auto& [failure, name] : names) EXPECT_EQ(FetchFailureName(failure), name);

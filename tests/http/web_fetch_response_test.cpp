@@ -137,6 +137,52 @@ TEST_F(WebFetchResponseTest, BodyCutShortKeepsWhatArrived) {
   EXPECT_EQ(headers, "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n");
 }
 
+// An answer longer than the caller's limit fails as "too large" and keeps nothing, whether
+// its length is announced or it comes in chunks without end; one of exactly the limit passes.
+TEST_F(WebFetchResponseTest, AnAnswerOverTheLimitFailsAsTooLarge) {
+  constexpr std::size_t kLimit = 64 * 1024;
+  const std::string exact(kLimit, 'a');
+  HttpTestServer server([&](const RawRequest& request) {
+    if (request.target == "/exact") return RawReply::Text(exact);
+    if (request.target == "/over") return RawReply::Text(exact + "b");
+    if (request.target == "/announced") {
+      // Announces 1 GB and sends a little: refused before the body is read.
+      RawReply reply = RawBytes("HTTP/1.1 200 OK\r\nContent-Length: 1073741824\r\n\r\nxyz");
+      reply.holdUntilClientLeaves = true;
+      return reply;
+    }
+    if (request.target == "/redirect") return RawReply::Redirect("/over");
+    RawReply endless;
+    endless.endlessChunkBytes = 16 * 1024;
+    return endless;
+  });
+  struct Case {
+    const char* path;
+    FetchFailure failure;
+    std::string body;
+  };
+  const Case cases[] = {
+      {"/exact", FetchFailure::kNone, exact},      {"/over", FetchFailure::kTooLarge, ""},
+      {"/announced", FetchFailure::kTooLarge, ""}, {"/redirect", FetchFailure::kTooLarge, ""},
+      {"/chunked", FetchFailure::kTooLarge, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    FetchReport report;
+    FetchOptions options;
+    options.maxBodyBytes = kLimit;
+    options.timeoutSeconds = 20;  // a stream read to its end would end as a time-out
+    options.report = &report;
+    const std::string body = Fetch(server.Url(c.path), options);
+    EXPECT_EQ(report.failure, c.failure) << FetchFailureName(report.failure);
+    EXPECT_EQ(body.size(), c.body.size());
+    EXPECT_EQ(body, c.body);
+    EXPECT_EQ(report.bodyBytes, c.body.size());
+  }
+  // The endless stream was given up on: the server could not send on for long.
+  EXPECT_GT(server.StreamedBytes(), kLimit);
+}
+
 class RedirectFetchTest : public FetchTest {
  protected:
   RedirectFetchTest()

@@ -78,6 +78,16 @@ TEST(DefinitionLoader, APrintedDefinitionReadsBackAsTheSameDefinition) {
     ASSERT_TRUE(again.definition) << again.error << "\n" << printed;
     EXPECT_EQ(SourceDefinitionToml(*again.definition), printed);
   }
+  // A limit of the definition's own is printed and read back; the default is not printed.
+  SourceDefinition limited = *registry.Find("bt2");
+  limited.maxAnswerBytes = 4096;
+  const std::string printed = SourceDefinitionToml(limited);
+  EXPECT_NE(printed.find("\nmax_answer_bytes = 4096\n"), std::string::npos) << printed;
+  const SourceLoad limitedAgain = LoadSourceDefinition(printed, "bt2.toml");
+  ASSERT_TRUE(limitedAgain.definition) << limitedAgain.error;
+  EXPECT_EQ(limitedAgain.definition->maxAnswerBytes, 4096u);
+  EXPECT_EQ(SourceDefinitionToml(*registry.Find("bt2")).find("max_answer_bytes"),
+            std::string::npos);
   const std::string sites = SitesToml(registry.Sites(), registry.SitesRevision());
   const SitesLoad again = LoadSitesDefinition(sites, "sites.toml");
   ASSERT_TRUE(again.sites) << again.error;
@@ -167,6 +177,8 @@ TEST(DefinitionLoader, ABadFileIsRefusedNamingFileLineAndKey) {
       {"replace without with", 11, "steps = [{ replace = 'a' }]",
        "x.toml:11:10: count.steps[1].with: missing"},
       {"parallel", 8, "max_parallel = 17", "x.toml:8:16: max_parallel: must be from 1 to 16"},
+      {"answer limit", 8, "max_answer_bytes = 1000",
+       "x.toml:8:20: max_answer_bytes: must be from 1024 to 1073741824"},
       {"markers", 8, "blocked = ['验证', 2]", "x.toml:8:18: blocked: must be an array of strings"},
       {"host", 5, "host = \"a/b\"",
        "x.toml:5:8: host: a host is letters, digits, \".\", \"-\" and an optional \":port\""},

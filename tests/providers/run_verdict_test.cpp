@@ -10,6 +10,7 @@
 #include "providers/providers.h"
 #include "providers/search_texts.h"
 #include "providers/source_interpreter.h"
+#include "providers/source_registry.h"
 #include "support/recording_surface.h"
 #include "support/share_search_emulator.h"
 #include "support/torrent_a_emulator.h"
@@ -125,6 +126,30 @@ TEST(RunVerdict, EachWayARunEndsHasItsVerdictSentenceAndTrace) {
     // The failure box is still the one it always was.
     EXPECT_EQ(surface.Failures(), std::vector<std::string>{FailureMessageText()});
   }
+}
+
+// A page longer than the definition's answer limit ends its request as "too large": the
+// trace names it, the verdict is a network one with a sentence of its own.
+TEST(RunVerdict, AnAnswerOverTheSourcesLimitIsTracedAsTooLarge) {
+  WebSearchEmulator site;
+  site.PointHostVariable();
+  site.SetCountText("3");
+  site.SetHits(WebSearchEmulator::NumberedHits(3));
+  site.SetCaptionCharacters(1000);  // 9 KB a page
+  SourceDefinition limited = *Sources().Find("web");
+  limited.maxAnswerBytes = 8192;
+  RecordingSurface surface;
+  surface.SetKeyword(Gbk("电影"));
+  surface.SetSite("pan.baidu.com");
+  RunSearch(surface, DescribeSource(limited));
+  ASSERT_TRUE(surface.Outcome().has_value());
+  EXPECT_EQ(surface.Outcome()->verdict, Verdict::Network);
+  EXPECT_NE(Utf8(surface.Outcome()->sentence).find("超过了大小上限"), std::string::npos)
+      << Utf8(surface.Outcome()->sentence);
+  EXPECT_NE(surface.Outcome()->trace.find("request (count): GET too large, 0 bytes"),
+            std::string::npos)
+      << surface.Outcome()->trace;
+  EXPECT_EQ(surface.Results().RowCount(), 0);
 }
 
 TEST(RunVerdict, ASourceWithAPlaceholderHostSendsNothing) {
