@@ -34,6 +34,26 @@ void BM_Utf8ToAnsi(benchmark::State& state) {
 }
 BENCHMARK(BM_Utf8ToAnsi)->Unit(benchmark::kMillisecond);
 
+// The same through ICU alone, as every page was converted before the table.
+void BM_Utf8ToAnsiByIcu(benchmark::State& state) {
+  const std::string& page = MixedUtf8Page();
+  for (auto _ : state) benchmark::DoNotOptimize(brisca::Utf8ToAnsiByIcu(page));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * page.size()));
+}
+BENCHMARK(BM_Utf8ToAnsiByIcu)->Unit(benchmark::kMillisecond);
+
+// A page already held, converted in its own storage (as the fetch does).
+void BM_Utf8ToAnsiInPlace(benchmark::State& state) {
+  const std::string& page = MixedUtf8Page();
+  for (auto _ : state) {
+    std::string copy = page;
+    brisca::Utf8ToAnsiInPlace(copy);
+    benchmark::DoNotOptimize(copy);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * page.size()));
+}
+BENCHMARK(BM_Utf8ToAnsiInPlace)->Unit(benchmark::kMillisecond);
+
 void BM_AnsiToUtf8(benchmark::State& state) {
   const std::string gbk = brisca::Utf8ToAnsi(MixedUtf8Page());
   for (auto _ : state) benchmark::DoNotOptimize(brisca::AnsiToUtf8(gbk));

@@ -51,7 +51,8 @@ WaitEnd WaitForWorker(FetchRecord& record, std::int64_t timeoutMs,
 std::string DecodeBody(std::string body, int decodeMode) {
   switch (decodeMode) {
     case 1:
-      return Utf8ToAnsi(TextPart(body));
+      Utf8ToAnsiInPlace(body);
+      return body;
     case 2:
       return ToSimplifiedChinese(Big5ToGbk(TextPart(body)));
     default:

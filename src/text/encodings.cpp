@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "platform/message_hook.h"
+#include "text/gbk_table.h"
 #include "text/text_search.h"
 
 namespace brisca {
@@ -327,8 +328,21 @@ std::string AnsiToUtf8(std::string_view text) {
 }
 
 // No UTF-8 sequence gives more GBK bytes than it has.
-std::string Utf8ToAnsi(std::string_view text) {
+std::string Utf8ToAnsiByIcu(std::string_view text) {
   return Convert(kCodePageUtf8, kCodePageGbk, text, text.size());
+}
+
+void Utf8ToAnsiInPlace(std::string& text) {
+  text.resize(TextPart(text).size());
+  const bool converted = Utf8ToGbkInPlace(
+      text, [](std::string_view stretch, std::string& out) { out = Utf8ToAnsiByIcu(stretch); });
+  if (!converted) text = Utf8ToAnsiByIcu(text);
+}
+
+std::string Utf8ToAnsi(std::string_view text) {
+  std::string converted(TextPart(text));
+  Utf8ToAnsiInPlace(converted);
+  return converted;
 }
 
 std::string Big5ToGbk(std::string_view text) {

@@ -20,7 +20,13 @@ std::string UrlEncode(std::string_view text, bool keepSafeCharacters = false);
 void AppendPercentEscape(std::string& out, unsigned char byte);
 
 std::string AnsiToUtf8(std::string_view text);  // GBK -> UTF-8
-std::string Utf8ToAnsi(std::string_view text);  // UTF-8 -> GBK
+// UTF-8 -> GBK: the characters of the Basic Multilingual Plane by a table made from ICU's
+// mapping, anything else by ICU itself; the output is ICU's in every case.
+std::string Utf8ToAnsi(std::string_view text);
+// The same, in the text's own storage (no second buffer): for a page already held.
+void Utf8ToAnsiInPlace(std::string& text);
+// The same through ICU alone (what the table is checked against).
+std::string Utf8ToAnsiByIcu(std::string_view text);
 
 // Text in `codePage` -> UTF-16LE bytes including the terminating zero unit.
 std::string TextToUtf16(std::string_view text, int codePage = kCodePageUtf8);

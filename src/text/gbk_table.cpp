@@ -1,0 +1,152 @@
+#include "text/gbk_table.h"
+
+#include <unicode/ucnv.h>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace brisca {
+
+namespace {
+
+// An entry: 0 for a character ICU writes nothing for (an unassigned default-ignorable one),
+// 1 to 0xFF for one byte, and lead << 8 | trail for two.
+struct GbkTable {
+  bool made = false;
+  std::array<std::uint16_t, 0x10000> entries{};
+};
+
+struct ConverterCloser {
+  void operator()(UConverter* converter) const noexcept { ucnv_close(converter); }
+};
+
+// Every code point from U+0001 to U+FFFF but the surrogates, converted in one call; the
+// offsets tie each output byte to its code point.
+std::unique_ptr<GbkTable> MakeTable() {
+  auto table = std::make_unique<GbkTable>();
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<UConverter, ConverterCloser> gbk(ucnv_open("windows-936", &status));
+  if (U_FAILURE(status) || !gbk) return table;
+  status = U_ZERO_ERROR;
+  ucnv_setSubstChars(gbk.get(), "?", 1, &status);  // as the program's GBK converter
+  if (U_FAILURE(status)) return table;
+  std::vector<UChar> units;
+  for (std::uint32_t unit = 1; unit <= 0xFFFF; ++unit) {
+    if (unit < 0xD800 || unit > 0xDFFF) units.push_back(static_cast<UChar>(unit));
+  }
+  std::vector<char> bytes(units.size() * 4);
+  std::vector<int32_t> offsets(bytes.size());
+  char* target = bytes.data();
+  const UChar* source = units.data();
+  status = U_ZERO_ERROR;
+  ucnv_fromUnicode(gbk.get(), &target, bytes.data() + bytes.size(), &source,
+                   units.data() + units.size(), offsets.data(), true, &status);
+  if (U_FAILURE(status)) return table;
+  std::array<std::uint8_t, 0x10000> lengths{};
+  for (std::size_t i = 0; i < static_cast<std::size_t>(target - bytes.data()); ++i) {
+    if (offsets[i] < 0) return table;
+    const UChar unit = units[static_cast<std::size_t>(offsets[i])];
+    std::uint16_t& entry = table->entries[unit];
+    if (++lengths[unit] > 2) return table;  // no GBK character is longer: not this converter
+    entry = static_cast<std::uint16_t>(entry << 8 | static_cast<unsigned char>(bytes[i]));
+  }
+  for (std::uint32_t unit = 1; unit <= 0xFFFF; ++unit) {
+    // A lone byte 0x00 would read as no byte: ICU never writes one for these.
+    if (lengths[unit] == 1 && table->entries[unit] == 0) return table;
+  }
+  table->made = true;
+  return table;
+}
+
+const GbkTable& Table() {
+  static const std::unique_ptr<GbkTable> table = MakeTable();
+  return *table;
+}
+
+bool IsContinuation(unsigned char byte) {
+  return (byte & 0xC0) == 0x80;
+}
+
+// The code point of the well-formed two- or three-byte sequence at `p` (with `left` bytes
+// from there to the end), or 0 with `length` untouched when there is none.
+std::uint32_t DecodeShort(const unsigned char* p, std::size_t left, std::size_t& length) {
+  const unsigned char lead = p[0];
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    if (left < 2 || !IsContinuation(p[1])) return 0;
+    length = 2;
+    return (lead & 0x1Fu) << 6 | (p[1] & 0x3Fu);
+  }
+  if (lead < 0xE0 || lead > 0xEF || left < 3) return 0;
+  // The second byte's range rules out overlong forms (E0) and surrogates (ED).
+  const unsigned char least = lead == 0xE0 ? 0xA0 : 0x80;
+  const unsigned char most = lead == 0xED ? 0x9F : 0xBF;
+  if (p[1] < least || p[1] > most || !IsContinuation(p[2])) return 0;
+  length = 3;
+  return (lead & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
+}
+
+// End of the run of bytes below 0x80 that starts at `pos`, eight bytes at a time.
+std::size_t AsciiRunEnd(const unsigned char* p, std::size_t size, std::size_t pos) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+  while (pos + 8 <= size) {
+    std::uint64_t word;
+    std::memcpy(&word, p + pos, 8);
+    if (word & kHighBits) break;
+    pos += 8;
+  }
+  while (pos < size && p[pos] < 0x80) ++pos;
+  return pos;
+}
+
+}  // namespace
+
+bool Utf8ToGbkInPlace(std::string& text, const Utf8StretchConverter& icu) {
+  const GbkTable& table = Table();
+  if (!table.made) return false;
+  // GBK is never longer than the UTF-8 it comes from, so the output (up to `w`) never
+  // overtakes the input (from `r`).
+  std::size_t r = 0, w = 0;
+  std::string stretchOut;
+  while (r < text.size()) {
+    auto* p = reinterpret_cast<unsigned char*>(text.data());
+    if (p[r] < 0x80) {
+      const std::size_t end = AsciiRunEnd(p, text.size(), r);
+      if (w != r) std::memmove(p + w, p + r, end - r);
+      w += end - r;
+      r = end;
+      continue;
+    }
+    std::size_t length = 0;
+    if (const std::uint32_t code = DecodeShort(p + r, text.size() - r, length); length != 0) {
+      const std::uint16_t entry = table.entries[code];
+      if (entry > 0xFF) p[w++] = static_cast<unsigned char>(entry >> 8);
+      if (entry != 0) p[w++] = static_cast<unsigned char>(entry & 0xFF);
+      r += length;
+      continue;
+    }
+    // ICU from here to the next ASCII byte: an ASCII byte ends every sequence, well-formed
+    // or not, so ICU stands between characters there as it would in the whole text.
+    std::size_t end = r + 1;
+    while (end < text.size() && p[end] >= 0x80) ++end;
+    stretchOut.clear();
+    icu(std::string_view(text).substr(r, end - r), stretchOut);
+    // The bytes from `w` to `end` are read: the stretch's output takes their place. It is
+    // never longer than the stretch, so the rest of the text stays where it is.
+    if (stretchOut.size() <= end - w) {
+      std::memcpy(p + w, stretchOut.data(), stretchOut.size());
+      w += stretchOut.size();
+      r = end;
+    } else {
+      text.replace(w, end - w, stretchOut);
+      w += stretchOut.size();
+      r = w;
+    }
+  }
+  text.resize(w);
+  return true;
+}
+
+}  // namespace brisca

@@ -1,0 +1,115 @@
+// The table's UTF-8 to GBK conversion against ICU's own: every code point, one at a time and
+// all in one text, and the malformed sequences a page may hold, alone and among characters.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "text/encodings.h"
+
+namespace brisca {
+namespace {
+
+std::string Utf8Of(std::uint32_t code) {
+  std::string out;
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | code >> 6);
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xE0 | code >> 12);
+    out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | code >> 18);
+    out += static_cast<char>(0x80 | (code >> 12 & 0x3F));
+    out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+  return out;
+}
+
+std::string InPlace(std::string text) {
+  Utf8ToAnsiInPlace(text);
+  return text;
+}
+
+TEST(GbkTable, EveryCodePointConvertsAsIcuConvertsIt) {
+  std::string all;
+  std::string block;  // the code points beyond the table's plane, 4096 at a time
+  int differing = 0;
+  for (std::uint32_t code = 1; code <= 0x10FFFF; ++code) {
+    if (code >= 0xD800 && code <= 0xDFFF) continue;  // no UTF-8 for these
+    const std::string utf8 = Utf8Of(code);
+    if (code <= 0xFFFF && Utf8ToAnsi(utf8) != Utf8ToAnsiByIcu(utf8) && ++differing <= 10) {
+      ADD_FAILURE() << "U+" << std::hex << code;
+    }
+    if (code > 0xFFFF) block += utf8;
+    if (block.size() == 4 * 4096) {
+      if (Utf8ToAnsi(block) != Utf8ToAnsiByIcu(block) && ++differing <= 10) {
+        ADD_FAILURE() << "the 4096 code points up to U+" << std::hex << code;
+      }
+      block.clear();
+    }
+    // All in one text too, now and then next to an ASCII byte or a Chinese character.
+    all += utf8;
+    all += code % 7 == 0 ? "a" : code % 7 == 1 ? "\xE4\xB8\xAD" : "";
+  }
+  EXPECT_EQ(differing, 0);
+  const std::string expected = Utf8ToAnsiByIcu(all);
+  EXPECT_EQ(Utf8ToAnsi(all), expected);
+  EXPECT_EQ(InPlace(all), expected);
+}
+
+TEST(GbkTable, MalformedUtf8ConvertsAsIcuConvertsIt) {
+  const std::vector<std::string> sequences = {
+      "\x80",                  // a continuation byte alone
+      "\xBF\x80",              // two of them
+      "\xC0\x80",              // overlong two-byte forms
+      "\xC1\xBF",              //
+      "\xC2",                  // a lead cut short
+      "\xE4\xB8",              //
+      "\xE0\x80\x80",          // overlong three-byte form
+      "\xE0\x9F\xBF",          //
+      "\xED\xA0\x80",          // a surrogate
+      "\xED\xBF\xBF",          //
+      "\xEF\xBF",              // cut short at the plane's end
+      "\xF0\x80\x80\x80",      // overlong four-byte form
+      "\xF0\x9F\x98",          // a character beyond the plane, cut short
+      "\xF0\x9F\x98\x80",      // and whole
+      "\xF4\x8F\xBF\xBF",      // the last code point
+      "\xF4\x90\x80\x80",      // beyond it
+      "\xF5\x80\x80\x80",      // leads no UTF-8 has
+      "\xF8\x88\x80\x80\x80",  //
+      "\xFC\x84\x80\x80\x80\x80",
+      "\xFE",
+      "\xFF",
+      "\xE4\xB8\xE4\xB8\xAD",  // a cut sequence before a whole one
+      "\xC2\xE4\xB8\xAD\x80",  //
+  };
+  const std::vector<std::pair<std::string, std::string>> surroundings = {
+      {"", ""}, {"a", "b"}, {"\xE4\xB8\xAD", "\xE6\x96\x87"}, {"\xC2\xA9", "z"}};
+  for (const std::string& sequence : sequences) {
+    for (const auto& [before, after] : surroundings) {
+      const std::string text = before + sequence + after;
+      SCOPED_TRACE(testing::PrintToString(text));
+      const std::string expected = Utf8ToAnsiByIcu(text);
+      EXPECT_EQ(Utf8ToAnsi(text), expected);
+      EXPECT_EQ(InPlace(text), expected);
+      // Among a page's worth of text, past the first ASCII run the conversion copies.
+      const std::string page = std::string(40, 'x') + text + std::string(40, 'y') + text;
+      EXPECT_EQ(Utf8ToAnsi(page), Utf8ToAnsiByIcu(page));
+    }
+  }
+}
+
+TEST(GbkTable, TextsEndAtTheirFirstZeroByte) {
+  EXPECT_EQ(InPlace(std::string("\xE4\xB8\xAD\0\xE6\x96\x87", 7)), "\xD6\xD0");
+  EXPECT_EQ(Utf8ToAnsi(std::string("a\0b", 3)), "a");
+  EXPECT_EQ(InPlace(""), "");
+}
+
+}  // namespace
+}  // namespace brisca
