@@ -11,8 +11,10 @@ namespace brisca {
 
 std::vector<PageEntry> MatchEntries(PageMatchers& matchers, std::string_view titlePattern,
                                     std::string_view linkPattern, std::string_view region) {
-  matchers.title.Execute(titlePattern, region);
-  matchers.link.Execute(linkPattern, region);
+  // One copy of the page, converted once for both patterns.
+  const RegexSubject page(region);
+  matchers.title.Execute(titlePattern, page);
+  matchers.link.Execute(linkPattern, page);
   std::vector<PageEntry> entries;
   if (matchers.title.LastFailure() != RegexMatcher::Failure::kNone ||
       matchers.link.LastFailure() != RegexMatcher::Failure::kNone) {

@@ -74,13 +74,37 @@ uint32_t ReadUnit(const unsigned char* in) {
   return (uint32_t{in[1]} & 0x0F) << 12 | (uint32_t{in[2]} & 0x3F) << 6 | (uint32_t{in[3]} & 0x3F);
 }
 
-void GbkToPrivateUnits(std::string_view gbk, std::string& out) {
+// Room for the private-unit form of a text, grown without zero-filling; the first `keep`
+// bytes are kept.
+class UnitsBuffer {
+ public:
+  UnitsBuffer(std::unique_ptr<char[]>& data, std::size_t& capacity)
+      : data_(data), capacity_(capacity) {}
+  char* data() { return data_.get(); }
+  std::size_t size() const { return capacity_; }
+  char* Grow(std::size_t size, std::size_t keep) {
+    if (size > capacity_) {
+      std::unique_ptr<char[]> grown(new char[size]);
+      if (keep > 0) std::memcpy(grown.get(), data_.get(), keep);
+      data_ = std::move(grown);
+      capacity_ = size;
+    }
+    return data_.get();
+  }
+
+ private:
+  std::unique_ptr<char[]>& data_;
+  std::size_t& capacity_;
+};
+
+// Writes the form into `out` and gives its length.
+template <typename Buffer>
+std::size_t GbkToPrivateUnits(std::string_view gbk, Buffer& out) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(gbk.data());
   const std::size_t size = gbk.size();
   // ASCII bytes and pairs take at most two output bytes per input byte; only a lone byte
   // takes four, and it makes room for itself. `out` keeps its storage from the last page.
-  out.resize(2 * size);
-  char* write = out.data();
+  char* write = out.Grow(2 * size + 8, 0);
   std::size_t i = 0;
   while (i < size) {
     // Most of a page is markup: eight ASCII bytes at a time where they come in a row.
@@ -107,16 +131,30 @@ void GbkToPrivateUnits(std::string_view gbk, std::string& out) {
         continue;
       }
       const std::size_t used = static_cast<std::size_t>(write - out.data());
-      if (out.size() - used < 2 * (size - i) + 2) {
-        out.resize(out.size() + 2 * (size - i) + 2);
-        write = out.data() + used;
+      if (out.size() - used < 2 * (size - i) + 8) {
+        write = out.Grow(out.size() + 2 * (size - i) + 8, used) + used;
       }
       write = WriteUnit(write, 0, bytes[i]);
       i += 1;
     } while (i < size && bytes[i] >= 0x80);
   }
-  out.resize(static_cast<std::size_t>(write - out.data()));
+  return static_cast<std::size_t>(write - out.data());
 }
+
+// A std::string as the buffer, for the short texts of patterns and replacements.
+class StringBuffer {
+ public:
+  explicit StringBuffer(std::string& text) : text_(text) {}
+  char* data() { return text_.data(); }
+  std::size_t size() const { return text_.size(); }
+  char* Grow(std::size_t size, std::size_t) {
+    if (size > text_.size()) text_.resize(size);
+    return text_.data();
+  }
+
+ private:
+  std::string& text_;
+};
 
 std::string PrivateUnitsToGbk(std::string_view utf8) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
@@ -152,20 +190,37 @@ EngineEncoding EncodingFor(std::string_view gbkPattern) {
   return EngineEncoding::kPrivateUnits;
 }
 
-void ToEngineText(std::string_view gbk, EngineEncoding encoding, std::string& out) {
-  if (encoding == EngineEncoding::kPrivateUnits) {
-    GbkToPrivateUnits(gbk, out);
-  } else if (IsAscii(gbk)) {
-    out.assign(gbk);  // ASCII is the same in both
-  } else {
-    out = AnsiToUtf8(gbk);
-  }
+// The real characters: ASCII is the same in both.
+std::string GbkToUnicode(std::string_view gbk) {
+  return IsAscii(gbk) ? std::string(gbk) : AnsiToUtf8(gbk);
 }
 
 std::string ToEngineText(std::string_view gbk, EngineEncoding encoding) {
+  if (encoding == EngineEncoding::kUnicode) return GbkToUnicode(gbk);
   std::string out;
-  ToEngineText(gbk, encoding, out);
+  StringBuffer buffer(out);
+  out.resize(GbkToPrivateUnits(gbk, buffer));
   return out;
+}
+
+void SubjectForms::Assign(std::string_view gbk) {
+  gbk_.assign(gbk);
+  unitsMade_ = false;
+  unicodeMade_ = false;
+}
+
+std::string_view SubjectForms::Engine(EngineEncoding encoding) {
+  if (encoding == EngineEncoding::kUnicode) {
+    if (!unicodeMade_) unicode_ = GbkToUnicode(gbk_);
+    unicodeMade_ = true;
+    return unicode_;
+  }
+  if (!unitsMade_) {
+    UnitsBuffer buffer(units_, unitsCapacity_);
+    unitsLength_ = GbkToPrivateUnits(gbk_, buffer);
+    unitsMade_ = true;
+  }
+  return {units_.get(), unitsLength_};
 }
 
 std::string FromEngineText(std::string_view utf8, EngineEncoding encoding) {

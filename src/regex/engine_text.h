@@ -7,6 +7,8 @@
 // keeps the character boundaries, costs no code-page conversion and gives back the very same
 // bytes. Every other pattern needs the real characters (case folding of Greek or Cyrillic
 // letters, \uXXXX, Chinese literals) and goes through the code-page converter.
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -26,8 +28,27 @@ constexpr char32_t PrivateUnitOf(unsigned char lead, unsigned char trail) {
 
 // Valid UTF-8 for kPrivateUnits; kUnicode gives the converter's output.
 std::string ToEngineText(std::string_view gbk, EngineEncoding encoding);
-// The same into `out`, whose storage is reused: a matcher runs over one page after another.
-void ToEngineText(std::string_view gbk, EngineEncoding encoding, std::string& out);
+
+// A GBK subject with its engine forms, each made the first time a pattern asks for it, so
+// that several patterns over one page convert it once. Used by one thread at a time.
+class SubjectForms {
+ public:
+  // Forgets the forms; their storage is kept for the next subject.
+  void Assign(std::string_view gbk);
+  const std::string& Gbk() const { return gbk_; }
+  // The subject as the engine reads it for `encoding`; valid until the next Assign.
+  std::string_view Engine(EngineEncoding encoding);
+
+ private:
+  std::string gbk_;
+  // The private-unit form, written whole into storage that is never zero-filled.
+  std::unique_ptr<char[]> units_;
+  std::size_t unitsCapacity_ = 0;
+  std::size_t unitsLength_ = 0;
+  bool unitsMade_ = false;
+  std::string unicode_;
+  bool unicodeMade_ = false;
+};
 // `utf8` is a piece of a ToEngineText result (whole characters) or built from such pieces.
 std::string FromEngineText(std::string_view utf8, EngineEncoding encoding);
 

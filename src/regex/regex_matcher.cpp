@@ -8,14 +8,21 @@
 
 namespace brisca {
 
+RegexSubject::RegexSubject(std::string_view gbk) : forms_(std::make_shared<regex::SubjectForms>()) {
+  forms_->Assign(TextPart(gbk));
+}
+
+RegexSubject::~RegexSubject() = default;
+
 struct RegexMatcher::State {
   bool executed = false;       // an Execute has run, so there is a pattern
   bool hasMatches = false;     // the last Execute compiled and matched without failing
   bool caseSensitive = false;  // of the last Execute: the byte-position search uses it too
   std::string pattern;         // GBK, as given
-  std::string subject;         // GBK copy of the last subject
+  // The last subject (GBK) and its engine forms; shared with other matchers of a RegexSubject.
+  std::shared_ptr<regex::SubjectForms> subject;
   regex::EngineEncoding encoding = regex::EngineEncoding::kPrivateUnits;
-  std::string engineSubject;  // what the engine matched (UTF-8); the match offsets point into it
+  std::string_view engineSubject;    // what the engine matched (UTF-8), in `subject`'s forms
   Failure failure = Failure::kNone;  // of the last Execute
   std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
   regex::MatchList matches;
@@ -33,12 +40,26 @@ bool RegexMatcher::Execute(std::string_view pattern, std::string_view subject, b
                            bool multiline, bool global) {
   if (!state_) state_ = std::make_unique<State>();  // a moved-from matcher starts afresh
   State& s = *state_;
+  // A subject of the matcher's own keeps its storage from one page to the next.
+  if (!s.subject || s.subject.use_count() > 1) s.subject = std::make_shared<regex::SubjectForms>();
+  s.subject->Assign(TextPart(subject));
+  return Run(pattern, caseSensitive, multiline, global);
+}
+
+bool RegexMatcher::Execute(std::string_view pattern, const RegexSubject& subject,
+                           bool caseSensitive, bool multiline, bool global) {
+  if (!state_) state_ = std::make_unique<State>();
+  state_->subject = subject.forms_;
+  return Run(pattern, caseSensitive, multiline, global);
+}
+
+bool RegexMatcher::Run(std::string_view pattern, bool caseSensitive, bool multiline, bool global) {
+  State& s = *state_;
   s.executed = true;
   s.caseSensitive = caseSensitive;
   s.pattern.assign(TextPart(pattern));
-  s.subject.assign(TextPart(subject));
   s.encoding = regex::EncodingFor(s.pattern);
-  regex::ToEngineText(s.subject, s.encoding, s.engineSubject);
+  s.engineSubject = s.subject->Engine(s.encoding);
   s.failure = Failure::kNone;
   if (!s.engine.Compile(regex::ToEngineText(s.pattern, s.encoding), caseSensitive, multiline)) {
     s.failure = Failure::kBadPattern;
@@ -115,8 +136,8 @@ std::string RegexMatcher::GroupText(int matchIndex, int group, int* position) co
     // the match's character index on, read as a 1-based byte position. A GBK character's byte
     // offset is never below its character index, so the search starts at or before the true
     // place (an equal text in between is found first).
-    const int found =
-        FindText(s.subject, text, s.matches.FirstIndex(match, s.engineSubject), !s.caseSensitive);
+    const int found = FindText(s.subject->Gbk(), text, s.matches.FirstIndex(match, s.engineSubject),
+                               !s.caseSensitive);
     *position = found < 0 ? -2 : found - 1;
   }
   return text;

@@ -23,6 +23,25 @@
 
 namespace brisca {
 
+namespace regex {
+class SubjectForms;
+}
+
+// A text to match several patterns against: copied once, and converted into the engine's
+// form once for all the patterns that read it in that form (the title and link patterns of
+// a page). Used by one thread at a time, with the matchers that read it.
+class RegexSubject {
+ public:
+  explicit RegexSubject(std::string_view gbk);  // up to its first zero byte
+  ~RegexSubject();
+  RegexSubject(const RegexSubject&) = delete;
+  RegexSubject& operator=(const RegexSubject&) = delete;
+
+ private:
+  friend class RegexMatcher;
+  std::shared_ptr<regex::SubjectForms> forms_;
+};
+
 class RegexMatcher {
  public:
   RegexMatcher();
@@ -38,6 +57,10 @@ class RegexMatcher {
   // there are no matches. Each call discards the matches of the one before. `global` false
   // keeps the first match only; after an empty match the search moves on one character.
   bool Execute(std::string_view pattern, std::string_view subject, bool caseSensitive = false,
+               bool multiline = true, bool global = true);
+  // The same over a subject other matchers may read too; the matcher keeps what it needs of
+  // it, so `subject` may go before the matches are read.
+  bool Execute(std::string_view pattern, const RegexSubject& subject, bool caseSensitive = false,
                bool multiline = true, bool global = true);
   // Why the last Execute returned false; kNone after a true one and before any.
   enum class Failure {
@@ -71,6 +94,7 @@ class RegexMatcher {
 
  private:
   struct State;
+  bool Run(std::string_view pattern, bool caseSensitive, bool multiline, bool global);
   // Group 0 is the whole match.
   std::string GroupText(int matchIndex, int group, int* position) const;
 

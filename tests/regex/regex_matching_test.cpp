@@ -327,5 +327,41 @@ TEST(RegexMatching, MovedMatcherKeepsItsMatchesAndTheSourceStartsAfresh) {
   EXPECT_EQ(Groups(assigned, 1), (std::vector<std::string>{"one", "two"}));
 }
 
+// Several matchers over one RegexSubject give what each would give over the text alone, in
+// either engine form (a plain pattern and one with a Chinese literal), positions included, and
+// keep their matches after the subject and the other matcher have moved on.
+TEST(RegexMatching, MatchersSharingASubjectMatchAsAlone) {
+  const std::string page =
+      Gbk("<a href=\"x1\">资料一</a>\x81<a href=\"x2\">资料二</a>") + std::string("\0tail", 5);
+  const std::vector<std::string> patterns = {"href=\"(.*?)\"", ">(.*?)</a>", Gbk("资料(.)"),
+                                             "\\u8d44(.)"};
+  std::vector<RegexMatcher> shared(patterns.size());
+  {
+    const RegexSubject subject(page);
+    for (std::size_t i = 0; i < patterns.size(); ++i) {
+      ASSERT_TRUE(shared[i].Execute(patterns[i], subject));
+    }
+  }
+  for (std::size_t i = 0; i < patterns.size(); ++i) {
+    SCOPED_TRACE(i);
+    RegexMatcher alone;
+    ASSERT_TRUE(alone.Execute(patterns[i], page));
+    ASSERT_EQ(shared[i].MatchCount(), 2);
+    ASSERT_EQ(alone.MatchCount(), 2);
+    for (int j = 1; j <= 2; ++j) {
+      int sharedAt = -1, aloneAt = -1;
+      EXPECT_EQ(shared[i].SubMatch(j, 1, &sharedAt), alone.SubMatch(j, 1, &aloneAt));
+      EXPECT_EQ(sharedAt, aloneAt);
+    }
+    EXPECT_EQ(shared[i].ReplaceMatches("[$1]"), alone.ReplaceMatches("[$1]"));
+  }
+  EXPECT_EQ(Groups(shared[0], 1), (std::vector<std::string>{"x1", "x2"}));
+  EXPECT_EQ(Groups(shared[2], 1), (std::vector<std::string>{Gbk("一"), Gbk("二")}));
+  // A matcher that had shared a subject goes on to a text of its own; the other keeps its.
+  ASSERT_TRUE(shared[0].Execute("(\\d)", "7"));
+  EXPECT_EQ(Groups(shared[0], 1), std::vector<std::string>{"7"});
+  EXPECT_EQ(Groups(shared[1], 1), (std::vector<std::string>{Gbk("资料一"), Gbk("资料二")}));
+}
+
 }  // namespace
 }  // namespace brisca
