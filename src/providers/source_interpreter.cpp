@@ -123,10 +123,10 @@ std::optional<std::string> ApplySteps(std::string_view text, const std::vector<T
     if (trace != nullptr) TraceStepMarkers(step, value, *trace);
     switch (step.kind) {
       case TextStep::Kind::Delete:
-        value = ReplaceText(value, step.text, "");
+        ReplaceTextInPlace(value, step.text, "");
         break;
       case TextStep::Kind::Replace:
-        value = ReplaceText(value, step.text, step.with);
+        ReplaceTextInPlace(value, step.text, step.with);
         break;
       case TextStep::Kind::Between:
         value = TextBetween(value, step.text, step.with);

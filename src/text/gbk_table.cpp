@@ -23,8 +23,10 @@ struct ConverterCloser {
   void operator()(UConverter* converter) const noexcept { ucnv_close(converter); }
 };
 
-// Every code point from U+0001 to U+FFFF but the surrogates, converted in one call; the
-// offsets tie each output byte to its code point.
+// Every code point from U+0002 to U+FFFF but the surrogates, each followed by U+0001, in one
+// call: no GBK character holds the byte 0x01 (lead bytes are 0x81 or more, trail bytes 0x40
+// or more), so the separators cut the output into the code points' own bytes. (Offsets would
+// say the same, but take ICU's slow path.) U+0001 is the byte 0x01, as in every code page here.
 std::unique_ptr<GbkTable> MakeTable() {
   auto table = std::make_unique<GbkTable>();
   UErrorCode status = U_ZERO_ERROR;
@@ -34,30 +36,36 @@ std::unique_ptr<GbkTable> MakeTable() {
   ucnv_setSubstChars(gbk.get(), "?", 1, &status);  // as the program's GBK converter
   if (U_FAILURE(status)) return table;
   std::vector<UChar> units;
-  for (std::uint32_t unit = 1; unit <= 0xFFFF; ++unit) {
-    if (unit < 0xD800 || unit > 0xDFFF) units.push_back(static_cast<UChar>(unit));
+  std::vector<UChar> codes;
+  for (std::uint32_t unit = 2; unit <= 0xFFFF; ++unit) {
+    if (unit >= 0xD800 && unit <= 0xDFFF) continue;
+    codes.push_back(static_cast<UChar>(unit));
+    units.push_back(static_cast<UChar>(unit));
+    units.push_back(1);
   }
-  std::vector<char> bytes(units.size() * 4);
-  std::vector<int32_t> offsets(bytes.size());
-  char* target = bytes.data();
-  const UChar* source = units.data();
+  std::vector<char> bytes(units.size() * 2);
   status = U_ZERO_ERROR;
-  ucnv_fromUnicode(gbk.get(), &target, bytes.data() + bytes.size(), &source,
-                   units.data() + units.size(), offsets.data(), true, &status);
-  if (U_FAILURE(status)) return table;
-  std::array<std::uint8_t, 0x10000> lengths{};
-  for (std::size_t i = 0; i < static_cast<std::size_t>(target - bytes.data()); ++i) {
-    if (offsets[i] < 0) return table;
-    const UChar unit = units[static_cast<std::size_t>(offsets[i])];
-    std::uint16_t& entry = table->entries[unit];
-    if (++lengths[unit] > 2) return table;  // no GBK character is longer: not this converter
-    entry = static_cast<std::uint16_t>(entry << 8 | static_cast<unsigned char>(bytes[i]));
+  const int32_t length =
+      ucnv_fromUChars(gbk.get(), bytes.data(), static_cast<int32_t>(bytes.size()), units.data(),
+                      static_cast<int32_t>(units.size()), &status);
+  if (U_FAILURE(status) || length < 0) return table;
+  table->entries[1] = 1;
+  std::size_t code = 0;
+  std::size_t written = 0;  // bytes of the current code point
+  for (int32_t i = 0; i < length; ++i) {
+    const auto byte = static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)]);
+    if (code >= codes.size()) return table;
+    std::uint16_t& entry = table->entries[codes[code]];
+    if (byte == 1) {
+      ++code;
+      written = 0;
+      continue;
+    }
+    // No GBK character is longer, and a lone 0x00 would read as no byte: not this converter.
+    if (++written > 2 || byte == 0) return table;
+    entry = static_cast<std::uint16_t>(entry << 8 | byte);
   }
-  for (std::uint32_t unit = 1; unit <= 0xFFFF; ++unit) {
-    // A lone byte 0x00 would read as no byte: ICU never writes one for these.
-    if (lengths[unit] == 1 && table->entries[unit] == 0) return table;
-  }
-  table->made = true;
+  table->made = code == codes.size();
   return table;
 }
 
@@ -107,20 +115,42 @@ bool Utf8ToGbkInPlace(std::string& text, const Utf8StretchConverter& icu) {
   const GbkTable& table = Table();
   if (!table.made) return false;
   // GBK is never longer than the UTF-8 it comes from, so the output (up to `w`) never
-  // overtakes the input (from `r`).
+  // overtakes the input (from `r`). Locals throughout: a byte written through `p` could
+  // otherwise be the string's own size as far as the compiler knows.
+  auto* p = reinterpret_cast<unsigned char*>(text.data());
+  std::size_t size = text.size();
   std::size_t r = 0, w = 0;
   std::string stretchOut;
-  while (r < text.size()) {
-    auto* p = reinterpret_cast<unsigned char*>(text.data());
+  while (r < size) {
     if (p[r] < 0x80) {
-      const std::size_t end = AsciiRunEnd(p, text.size(), r);
+      const std::size_t end = AsciiRunEnd(p, size, r);
       if (w != r) std::memmove(p + w, p + r, end - r);
       w += end - r;
       r = end;
       continue;
     }
+    // Chinese text: three-byte sequences one after another.
+    while (r + 3 <= size && (p[r] & 0xF0) == 0xE0) {
+      const unsigned b1 = p[r + 1], b2 = p[r + 2];
+      if ((b1 & 0xC0) != 0x80 || (b2 & 0xC0) != 0x80) break;
+      const std::uint32_t code = (p[r] & 0x0Fu) << 12 | (b1 & 0x3Fu) << 6 | (b2 & 0x3Fu);
+      if (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF)) break;  // overlong, surrogate
+      const std::uint16_t entry = table.entries[code];
+      const auto high = static_cast<unsigned char>(entry >> 8);
+      const auto low = static_cast<unsigned char>(entry & 0xFF);
+      if (high != 0) {
+        p[w] = high;
+        p[w + 1] = low;
+        w += 2;
+      } else {
+        p[w] = low;
+        w += low != 0;
+      }
+      r += 3;
+    }
+    if (r >= size || p[r] < 0x80) continue;
     std::size_t length = 0;
-    if (const std::uint32_t code = DecodeShort(p + r, text.size() - r, length); length != 0) {
+    if (const std::uint32_t code = DecodeShort(p + r, size - r, length); length != 0) {
       const std::uint16_t entry = table.entries[code];
       if (entry > 0xFF) p[w++] = static_cast<unsigned char>(entry >> 8);
       if (entry != 0) p[w++] = static_cast<unsigned char>(entry & 0xFF);
@@ -130,7 +160,7 @@ bool Utf8ToGbkInPlace(std::string& text, const Utf8StretchConverter& icu) {
     // ICU from here to the next ASCII byte: an ASCII byte ends every sequence, well-formed
     // or not, so ICU stands between characters there as it would in the whole text.
     std::size_t end = r + 1;
-    while (end < text.size() && p[end] >= 0x80) ++end;
+    while (end < size && p[end] >= 0x80) ++end;
     stretchOut.clear();
     icu(std::string_view(text).substr(r, end - r), stretchOut);
     // The bytes from `w` to `end` are read: the stretch's output takes their place. It is
@@ -143,6 +173,8 @@ bool Utf8ToGbkInPlace(std::string& text, const Utf8StretchConverter& icu) {
       text.replace(w, end - w, stretchOut);
       w += stretchOut.size();
       r = w;
+      p = reinterpret_cast<unsigned char*>(text.data());
+      size = text.size();
     }
   }
   text.resize(w);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace brisca {
 
@@ -187,6 +188,33 @@ std::string ReplaceText(std::string_view text, std::string_view from, std::strin
   }
   result.append(text.substr(copied));
   return result;
+}
+
+void ReplaceTextInPlace(std::string& text, std::string_view from, std::string_view to) {
+  if (from.empty()) return;
+  if (to.size() > from.size()) {
+    text = ReplaceText(text, from, to);
+    return;
+  }
+  // Every occurrence first, in the text as it is: the search steps characters from bytes
+  // before its position, which must not have moved yet.
+  std::vector<std::size_t> hits;
+  for (std::size_t hit = Search(text, from, 0, false); hit != kNotFound;
+       hit = Search(text, from, hit + from.size(), false, hit)) {
+    hits.push_back(hit);
+  }
+  if (hits.empty()) return;
+  char* data = text.data();
+  std::size_t write = hits.front();
+  for (std::size_t i = 0; i < hits.size(); ++i) {
+    std::memcpy(data + write, to.data(), to.size());
+    write += to.size();
+    const std::size_t keptFrom = hits[i] + from.size();
+    const std::size_t keptTo = i + 1 < hits.size() ? hits[i + 1] : text.size();
+    std::memmove(data + write, data + keptFrom, keptTo - keptFrom);
+    write += keptTo - keptFrom;
+  }
+  text.resize(write);
 }
 
 std::string TextBetween(std::string_view text, std::string_view leftMarker,

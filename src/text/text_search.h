@@ -22,6 +22,9 @@ int FindText(std::string_view text, std::string_view pattern, int startPosition 
 // Every occurrence of `from` replaced by `to` in one left-to-right pass of FindText (exact case).
 // An empty `from` leaves the text as it is.
 std::string ReplaceText(std::string_view text, std::string_view from, std::string_view to);
+// The same in `text`'s own storage when `to` is no longer than `from` (a page's deletions
+// need no copy of the page); otherwise as ReplaceText.
+void ReplaceTextInPlace(std::string& text, std::string_view from, std::string_view to);
 
 // Text between the first `leftMarker` at or after `startPosition` and the first `rightMarker`
 // after it; "#引号" in either marker stands for a double quote. Ignores case by default.

@@ -170,6 +170,9 @@ class ReplaceTextTable : public testing::TestWithParam<ReplaceCase> {};
 TEST_P(ReplaceTextTable, ReplacesEveryOccurrenceOnce) {
   const ReplaceCase& c = GetParam();
   EXPECT_EQ(ReplaceText(c.text, c.from, c.to), c.expected) << c.name;
+  std::string inPlace = c.text;
+  ReplaceTextInPlace(inPlace, c.from, c.to);
+  EXPECT_EQ(inPlace, c.expected) << c.name << " (in place)";
 }
 
 std::vector<ReplaceCase> ReplaceCases() {
@@ -188,6 +191,12 @@ std::vector<ReplaceCase> ReplaceCases() {
       // After a match that ends inside a character the pass goes on stepping from the text's
       // start: the next character's first byte is still found.
       {"pattern ending inside a character", Gbk("中中"), "\xD6", "x", "x\xD0x\xD0"},
+      // In place, the text shrinks while the pass goes on: the characters are still stepped
+      // from the text as it came.
+      {"deletions among characters", Gbk("中<b>文</b>中<b>") + "\xD6", "<b>", "",
+       Gbk("中文</b>中") + "\xD6"},
+      {"a shorter replacement next to second bytes", c.backslash + "<<" + c.backslash + "<<", "<<",
+       "\\", c.backslash + "\\" + c.backslash + "\\"},
   };
 }
 INSTANTIATE_TEST_SUITE_P(Table, ReplaceTextTable, testing::ValuesIn(ReplaceCases()));
