@@ -145,7 +145,12 @@ int RunBriscaCli(std::span<const std::string> args, const ConsoleStreams& stream
   {
     // --diagnose prints its report in place of the rows.
     std::optional<RowPrinter> printer;
-    if (!options.diagnose) printer.emplace(surface.Results(), console, encoding, options.format);
+    if (!options.diagnose) {
+      // A page of rows at a time: a source's pages hold its page size of rows.
+      const SourceDefinition* definition = Sources().Find(options.sourceId);
+      printer.emplace(surface.Results(), console, encoding, options.format,
+                      definition != nullptr ? definition->pageSize : 1);
+    }
     if (routine) {
       routine(surface);
     } else {

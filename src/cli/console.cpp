@@ -71,8 +71,30 @@ std::string FitToColumns(std::string_view text, OutputEncoding encoding, int col
 Console::Console(const ConsoleStreams& streams, OutputEncoding encoding)
     : streams_(streams), encoding_(encoding) {}
 
+Console::~Console() {
+  FlushRows();
+}
+
 void Console::PrintRow(std::string_view line) {
-  PrintLine(streams_.out, line);
+  if (streams_.outIsTerminal) {
+    PrintLine(streams_.out, line);
+    return;
+  }
+  std::lock_guard lock(mutex_);
+  keptRows_.append(line);
+  keptRows_ += '\n';
+}
+
+void Console::FlushRows() {
+  std::lock_guard lock(mutex_);
+  FlushRowsLocked();
+}
+
+void Console::FlushRowsLocked() {
+  if (keptRows_.empty()) return;
+  streams_.out.write(keptRows_.data(), static_cast<std::streamsize>(keptRows_.size()));
+  streams_.out.flush();
+  keptRows_.clear();
 }
 
 void Console::ShowProgress(std::string_view line) {
@@ -88,6 +110,7 @@ void Console::ShowProgress(std::string_view line) {
 
 void Console::EndProgress() {
   std::lock_guard lock(mutex_);
+  FlushRowsLocked();
   ClearProgressLocked();
 }
 
@@ -97,6 +120,7 @@ void Console::PrintError(std::string_view line) {
 
 void Console::PrintLine(std::ostream& stream, std::string_view line) {
   std::lock_guard lock(mutex_);
+  FlushRowsLocked();
   const bool redraw = progressShown_;
   ClearProgressLocked();
   stream << line << '\n';

@@ -19,6 +19,9 @@ struct ConsoleStreams {
   // The terminal's width; the progress line is cut to fit, since "\r" only returns to the
   // start of the last screen line.
   int columns = 80;
+  // Standard output is a terminal: each row is written the moment it is printed. Otherwise
+  // rows are kept until FlushRows (a page of them at a time: one write, not one a row).
+  bool outIsTerminal = false;
 };
 
 // Width of a text on a terminal: wide (CJK, full-width) characters take two columns.
@@ -30,8 +33,17 @@ class Console {
  public:
   Console(const ConsoleStreams& streams, OutputEncoding encoding);
 
-  // One line of standard output (`line` without its line end), flushed at once.
+  ~Console();  // writes the rows still kept
+  // One line of standard output (`line` without its line end): written at once on a
+  // terminal, otherwise kept for FlushRows.
   void PrintRow(std::string_view line);
+  // Writes the rows kept so far, in one write. A line on standard error, the end of the
+  // progress line and the console's end write them too, so their order with those lines
+  // stays the order they were printed in.
+  void FlushRows();
+  // Whether a progress line is shown at all (standard error is a terminal): a surface builds
+  // none otherwise.
+  bool ShowsProgress() const { return streams_.errIsTerminal; }
   // Replaces the progress line; does nothing unless standard error is a terminal, or when the
   // line has not changed.
   void ShowProgress(std::string_view line);
@@ -45,12 +57,14 @@ class Console {
   void PrintLine(std::ostream& stream, std::string_view line);
   void ClearProgressLocked();
   void DrawProgressLocked();
+  void FlushRowsLocked();
 
   std::mutex mutex_;
   ConsoleStreams streams_;
   OutputEncoding encoding_;
   std::string progress_;  // as drawn, already cut to the width
   bool progressShown_ = false;
+  std::string keptRows_;  // rows not written yet, each with its line end
 };
 
 }  // namespace brisca::cli

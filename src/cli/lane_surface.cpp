@@ -25,12 +25,12 @@ std::string LaneSurface::VerdictSentence() const {
 
 void LaneSurface::Changed(const Progress& progress, Change change,
                           std::unique_lock<std::mutex>& lock) {
-  if (change == Change::Status) return;
+  if (change == Change::Status || !progress_) return;
   std::string part = id_;
   if (!progress.caption.empty()) part += ' ' + progress.caption;
   part += ' ' + std::to_string(progress.position) + '/' + std::to_string(progress.maximum);
   lock.unlock();
-  if (progress_) progress_(part);
+  progress_(part);
 }
 
 }  // namespace brisca::cli

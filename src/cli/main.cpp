@@ -17,7 +17,8 @@ namespace {
 int RunWithArguments(const std::vector<std::string>& args) {
   using namespace brisca::cli;
   InstallStopSignals(brisca::StopRequested);
-  const ConsoleStreams streams{std::cout, std::cerr, StandardErrorIsTerminal(), TerminalColumns()};
+  const ConsoleStreams streams{std::cout, std::cerr, StandardErrorIsTerminal(), TerminalColumns(),
+                               StandardOutputIsTerminal()};
   return RunBriscaCli(args, streams, brisca::StopRequested);
 }
 

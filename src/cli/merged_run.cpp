@@ -121,9 +121,13 @@ class MergedRun {
         several_ ? options_.sourceIds : std::vector<std::string>{options_.sourceId};
     for (const std::string& id : ids) {
       const size_t index = lanes_.size();
-      lanes_.push_back(std::make_unique<LaneSurface>(
-          id, input_.keyword, input_.site, stop_,
-          [this, index](const std::string& part) { ShowProgress(index, part); }));
+      // Without a progress line on the console the lanes build none.
+      std::function<void(const std::string&)> progress;
+      if (console_.ShowsProgress()) {
+        progress = [this, index](const std::string& part) { ShowProgress(index, part); };
+      }
+      lanes_.push_back(std::make_unique<LaneSurface>(id, input_.keyword, input_.site, stop_,
+                                                     std::move(progress)));
     }
     found_.assign(lanes_.size(), 0);
     progress_.assign(lanes_.size(), std::string());
@@ -218,6 +222,12 @@ class MergedRun {
       Waiting next;
       {
         std::unique_lock lock(mutex_);
+        if (waiting_.empty()) {
+          // The rows that came together are written together before the wait.
+          lock.unlock();
+          console_.FlushRows();
+          lock.lock();
+        }
         // A signal handler cannot wake the condition: the second request is looked for
         // between short waits.
         bool repeated = false;
@@ -227,7 +237,10 @@ class MergedRun {
         })) {
         }
         if (waiting_.empty()) {
-          if (running_ != 0 && repeated) EndAfterRepeatedStop();
+          if (running_ != 0 && repeated) {
+            console_.FlushRows();
+            EndAfterRepeatedStop();
+          }
           return;
         }
         next = std::move(waiting_.front());
@@ -247,6 +260,8 @@ class MergedRun {
       }
       next.row.cells[0] = std::to_string(printedRows_.size() + 1);
       console_.PrintRow(FormatRowWithExtras(next.row, extras, encoding_, options_.format));
+      // A row that waited for its link check goes out at once: the next may wait long.
+      if (checker_) console_.FlushRows();
       printedRows_.push_back(std::move(next.row));
     }
   }

@@ -5,8 +5,12 @@
 namespace brisca::cli {
 
 RowPrinter::RowPrinter(ResultList& list, Console& console, OutputEncoding encoding,
-                       RowFormat format)
-    : list_(list), console_(console), encoding_(encoding), format_(format) {
+                       RowFormat format, int rowsPerWrite)
+    : list_(list),
+      console_(console),
+      encoding_(encoding),
+      format_(format),
+      rowsPerWrite_(rowsPerWrite > 0 ? rowsPerWrite : 1) {
   list_.SetListener([this](const ResultListChange& change) { OnChange(change); });
 }
 
@@ -17,6 +21,7 @@ RowPrinter::~RowPrinter() {
 void RowPrinter::Finish() {
   std::lock_guard lock(mutex_);
   PrintUpToLocked(list_.RowCount());
+  console_.FlushRows();
 }
 
 void RowPrinter::OnChange(const ResultListChange& change) {
@@ -27,6 +32,9 @@ void RowPrinter::OnChange(const ResultListChange& change) {
       break;
     case ResultListChange::Kind::RowAppended:
       PrintUpToLocked(change.row);
+      // A page's last row appended: its rows before it go out in one write (the last one,
+      // complete only once the next is appended, goes with the next page).
+      if ((change.row + 1) % rowsPerWrite_ == 0) console_.FlushRows();
       break;
     case ResultListChange::Kind::CellChanged:
       break;

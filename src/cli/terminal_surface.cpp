@@ -22,7 +22,7 @@ void TerminalSurface::ClearStopRequest() {
 }
 
 void TerminalSurface::Changed(const Progress& progress, Change, std::unique_lock<std::mutex>&) {
-  // The console drops the line at once unless standard error is a terminal.
+  if (!console_.ShowsProgress()) return;  // no line to build for nobody
   std::string line = progress.caption;
   if (!line.empty()) line += ' ';
   line += std::to_string(progress.position) + '/' + std::to_string(progress.maximum);

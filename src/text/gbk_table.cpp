@@ -3,6 +3,7 @@
 #include <unicode/ucnv.h>
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -13,10 +14,12 @@ namespace brisca {
 namespace {
 
 // An entry: 0 for a character ICU writes nothing for (an unassigned default-ignorable one),
-// 1 to 0xFF for one byte, and lead << 8 | trail for two.
+// 1 to 0xFF for one byte, and lead << 8 | trail for two. `stored` holds the same bytes so
+// that storing it as two bytes writes them in order (the second one then 0 for one byte).
 struct GbkTable {
   bool made = false;
   std::array<std::uint16_t, 0x10000> entries{};
+  std::array<std::uint16_t, 0x10000> stored{};
 };
 
 struct ConverterCloser {
@@ -64,6 +67,14 @@ std::unique_ptr<GbkTable> MakeTable() {
     // No GBK character is longer, and a lone 0x00 would read as no byte: not this converter.
     if (++written > 2 || byte == 0) return table;
     entry = static_cast<std::uint16_t>(entry << 8 | byte);
+  }
+  for (std::size_t unit = 0; unit < table->entries.size(); ++unit) {
+    const std::uint16_t entry = table->entries[unit];
+    const unsigned first = entry > 0xFF ? entry >> 8 : entry;
+    const unsigned second = entry > 0xFF ? entry & 0xFF : 0;
+    const unsigned char bytes[2] = {static_cast<unsigned char>(first),
+                                    static_cast<unsigned char>(second)};
+    std::memcpy(&table->stored[unit], bytes, 2);
   }
   table->made = code == codes.size();
   return table;
@@ -129,23 +140,20 @@ bool Utf8ToGbkInPlace(std::string& text, const Utf8StretchConverter& icu) {
       r = end;
       continue;
     }
-    // Chinese text: three-byte sequences one after another.
-    while (r + 3 <= size && (p[r] & 0xF0) == 0xE0) {
-      const unsigned b1 = p[r + 1], b2 = p[r + 2];
-      if ((b1 & 0xC0) != 0x80 || (b2 & 0xC0) != 0x80) break;
-      const std::uint32_t code = (p[r] & 0x0Fu) << 12 | (b1 & 0x3Fu) << 6 | (b2 & 0x3Fu);
-      if (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF)) break;  // overlong, surrogate
+    // Chinese text: three-byte sequences one after another. Both bytes of an entry are
+    // stored whatever its length: the second lands at most on this sequence's own bytes.
+    while (r + 4 <= size) {
+      std::uint32_t word;
+      std::memcpy(&word, p + r, 4);
+      if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap32(word);
+      // A lead 1110xxxx and two continuation bytes 10xxxxxx, in the order they came.
+      if ((word & 0x00C0C0F0u) != 0x008080E0u) break;
+      const std::uint32_t code =
+          (word & 0x0Fu) << 12 | (word >> 8 & 0x3Fu) << 6 | (word >> 16 & 0x3Fu);
+      if (code < 0x800 || code - 0xD800u < 0x800u) break;  // overlong, surrogate
       const std::uint16_t entry = table.entries[code];
-      const auto high = static_cast<unsigned char>(entry >> 8);
-      const auto low = static_cast<unsigned char>(entry & 0xFF);
-      if (high != 0) {
-        p[w] = high;
-        p[w + 1] = low;
-        w += 2;
-      } else {
-        p[w] = low;
-        w += low != 0;
-      }
+      std::memcpy(p + w, &table.stored[code], 2);
+      w += static_cast<std::size_t>(entry > 0xFF) + static_cast<std::size_t>(entry != 0);
       r += 3;
     }
     if (r >= size || p[r] < 0x80) continue;

@@ -173,30 +173,46 @@ TEST(CliRun, SiteThatIsNeitherCaptionNorHostIsRefused) {
   EXPECT_EQ(RunCli({"--encoding", "gbk", "--site", "百度网盘", "k"}, TwoRowRun).code, kExitUsage);
 }
 
+// A row is printed once the next row is appended (the last at the end). On a terminal each
+// is written then; into a pipe or file they go a page at a time (the web source's 10 rows):
+// the rows before a page's last one when it is appended, the rest with the next page.
 TEST(CliRun, RowIsPrintedOnceTheNextRowIsAppended) {
-  std::ostringstream out, err;
-  std::atomic<int> stop{0};
-  std::vector<std::string> seenAfterEachAppend;
-  const ConsoleStreams streams{out, err, false, 80};
-  const std::vector<std::string> args = {"kw"};
-  const int code = RunBriscaCli(args, streams, stop, [&](SearchSurface& s) {
-    s.Results().Clear();
-    for (int i = 1; i <= 3; ++i) {
-      const int row = s.Results().AppendEmptyRow();
-      seenAfterEachAppend.push_back(out.str());
-      s.Results().SetCell(row, 0, std::to_string(i));
-      s.Results().SetCell(row, 1, "t" + std::to_string(i));
-      s.Results().SetCell(row, 2, "a" + std::to_string(i));
+  const auto rowsUpTo = [](int n) {
+    std::string text;
+    for (int i = 1; i <= n; ++i) {
+      text += std::to_string(i) + "\tt" + std::to_string(i) + "\ta" + std::to_string(i) + "\n";
     }
-    seenAfterEachAppend.push_back(out.str());
-  });
-  EXPECT_EQ(code, kExitFound);
-  ASSERT_EQ(seenAfterEachAppend.size(), 4u);
-  EXPECT_EQ(seenAfterEachAppend[0], "");
-  EXPECT_EQ(seenAfterEachAppend[1], "1\tt1\ta1\n");
-  EXPECT_EQ(seenAfterEachAppend[2], "1\tt1\ta1\n2\tt2\ta2\n");
-  EXPECT_EQ(seenAfterEachAppend[3], seenAfterEachAppend[2]);  // the last waits for the end
-  EXPECT_EQ(out.str(), "1\tt1\ta1\n2\tt2\ta2\n3\tt3\ta3\n");
+    return text;
+  };
+  for (const bool terminal : {true, false}) {
+    SCOPED_TRACE(terminal ? "terminal" : "pipe");
+    std::ostringstream out, err;
+    std::atomic<int> stop{0};
+    std::vector<std::string> seenAfterEachAppend;
+    const ConsoleStreams streams{out, err, false, 80, terminal};
+    const std::vector<std::string> args = {"kw"};
+    const int code = RunBriscaCli(args, streams, stop, [&](SearchSurface& s) {
+      s.Results().Clear();
+      for (int i = 1; i <= 12; ++i) {
+        const int row = s.Results().AppendEmptyRow();
+        seenAfterEachAppend.push_back(out.str());
+        s.Results().SetCell(row, 0, std::to_string(i));
+        s.Results().SetCell(row, 1, "t" + std::to_string(i));
+        s.Results().SetCell(row, 2, "a" + std::to_string(i));
+      }
+      seenAfterEachAppend.push_back(out.str());
+    });
+    EXPECT_EQ(code, kExitFound);
+    ASSERT_EQ(seenAfterEachAppend.size(), 13u);
+    for (int appended = 1; appended <= 12; ++appended) {
+      const int written = terminal ? appended - 1 : appended >= 10 ? 9 : 0;
+      EXPECT_EQ(seenAfterEachAppend[static_cast<std::size_t>(appended - 1)], rowsUpTo(written))
+          << "after row " << appended << " was appended";
+    }
+    // The last row waits for the end either way.
+    EXPECT_EQ(seenAfterEachAppend[12], rowsUpTo(terminal ? 11 : 9));
+    EXPECT_EQ(out.str(), rowsUpTo(12));
+  }
 }
 
 TEST(CliRun, RowsFoundExitZeroWithTheSummaryAloneOnTheLastLine) {
