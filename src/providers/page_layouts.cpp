@@ -87,12 +87,12 @@ std::vector<PageEntry> EntriesBy(const SourceDefinition& definition, std::size_t
       TraceEmptyFields(entries, layout.entries.title, layout.entries.link, at);
     }
   } else if (at.trace == nullptr) {
-    const std::string region = ApplySteps(page.Page(), layout.pageSteps).value_or("");
-    entries = MatchEntries(matchers, layout.titlePattern, layout.linkPattern, region);
+    std::string region = ApplySteps(page.Page(), layout.pageSteps).value_or("");
+    entries = MatchEntries(matchers, layout.titlePattern, layout.linkPattern, std::move(region));
   } else {
     const StepTrace steps{*at.trace, at.where, RunTrace::MarkerRole::Region};
-    const std::string region = ApplySteps(page.Page(), layout.pageSteps, &steps).value_or("");
-    entries = MatchEntries(matchers, layout.titlePattern, layout.linkPattern, region);
+    std::string region = ApplySteps(page.Page(), layout.pageSteps, &steps).value_or("");
+    entries = MatchEntries(matchers, layout.titlePattern, layout.linkPattern, std::move(region));
     TracePatternStop(at.where, {&matchers.title, &matchers.link},
                      PagePatternTime(page.Page().size()), "no entries taken from this page",
                      *at.trace);

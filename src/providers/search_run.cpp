@@ -9,10 +9,11 @@
 
 namespace brisca {
 
-std::vector<PageEntry> MatchEntries(PageMatchers& matchers, std::string_view titlePattern,
-                                    std::string_view linkPattern, std::string_view region) {
-  // One copy of the page, converted once for both patterns.
-  const RegexSubject page(region);
+namespace {
+
+// Both patterns over one subject, converted once for both.
+std::vector<PageEntry> MatchEntriesOf(PageMatchers& matchers, std::string_view titlePattern,
+                                      std::string_view linkPattern, const RegexSubject& page) {
   matchers.title.Execute(titlePattern, page);
   matchers.link.Execute(linkPattern, page);
   std::vector<PageEntry> entries;
@@ -27,6 +28,18 @@ std::vector<PageEntry> MatchEntries(PageMatchers& matchers, std::string_view tit
     entries.push_back({matchers.title.SubMatch(j, 1), matchers.link.SubMatch(j, 1)});
   }
   return entries;
+}
+
+}  // namespace
+
+std::vector<PageEntry> MatchEntries(PageMatchers& matchers, std::string_view titlePattern,
+                                    std::string_view linkPattern, std::string_view region) {
+  return MatchEntriesOf(matchers, titlePattern, linkPattern, RegexSubject(region));
+}
+
+std::vector<PageEntry> MatchEntries(PageMatchers& matchers, std::string_view titlePattern,
+                                    std::string_view linkPattern, std::string&& region) {
+  return MatchEntriesOf(matchers, titlePattern, linkPattern, RegexSubject(std::move(region)));
 }
 
 namespace {

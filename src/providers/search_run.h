@@ -73,6 +73,9 @@ inline std::chrono::milliseconds PagePatternTime(std::size_t pageBytes) {
 // either pattern gave up (LastFailure) gives no entries.
 std::vector<PageEntry> MatchEntries(PageMatchers& matchers, std::string_view titlePattern,
                                     std::string_view linkPattern, std::string_view region);
+// The same, taking the region over (no copy of the page for the matchers).
+std::vector<PageEntry> MatchEntries(PageMatchers& matchers, std::string_view titlePattern,
+                                    std::string_view linkPattern, std::string&& region);
 
 struct SourceDescription {
   // Captions the Search button gets at fixed points of the run; an empty one leaves the

@@ -209,6 +209,12 @@ void SubjectForms::Assign(std::string_view gbk) {
   unicodeMade_ = false;
 }
 
+void SubjectForms::Take(std::string&& gbk) {
+  gbk_ = std::move(gbk);
+  unitsMade_ = false;
+  unicodeMade_ = false;
+}
+
 std::string_view SubjectForms::Engine(EngineEncoding encoding) {
   if (encoding == EngineEncoding::kUnicode) {
     if (!unicodeMade_) unicode_ = GbkToUnicode(gbk_);

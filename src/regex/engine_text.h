@@ -35,6 +35,7 @@ class SubjectForms {
  public:
   // Forgets the forms; their storage is kept for the next subject.
   void Assign(std::string_view gbk);
+  void Take(std::string&& gbk);
   const std::string& Gbk() const { return gbk_; }
   // The subject as the engine reads it for `encoding`; valid until the next Assign.
   std::string_view Engine(EngineEncoding encoding);

@@ -12,6 +12,11 @@ RegexSubject::RegexSubject(std::string_view gbk) : forms_(std::make_shared<regex
   forms_->Assign(TextPart(gbk));
 }
 
+RegexSubject::RegexSubject(std::string&& gbk) : forms_(std::make_shared<regex::SubjectForms>()) {
+  gbk.resize(TextPart(gbk).size());
+  forms_->Take(std::move(gbk));
+}
+
 RegexSubject::~RegexSubject() = default;
 
 struct RegexMatcher::State {

@@ -33,6 +33,7 @@ class SubjectForms;
 class RegexSubject {
  public:
   explicit RegexSubject(std::string_view gbk);  // up to its first zero byte
+  explicit RegexSubject(std::string&& gbk);     // the same, taking the text over
   ~RegexSubject();
   RegexSubject(const RegexSubject&) = delete;
   RegexSubject& operator=(const RegexSubject&) = delete;
