@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "platform/message_hook.h"
+#include "text/ascii_run.h"
 #include "text/gbk_table.h"
 #include "text/text_search.h"
 
@@ -151,17 +152,8 @@ void DecodeSegmentToUtf8(UConverter* source, std::string_view segment, Output& o
   }
 }
 
-// End of the run of bytes below 0x80 that starts at `pos`, eight bytes at a time.
-std::size_t AsciiRunEnd(std::string_view text, std::size_t pos) {
-  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-  while (pos + 8 <= text.size()) {
-    std::uint64_t word;
-    std::memcpy(&word, text.data() + pos, 8);
-    if (word & kHighBits) break;
-    pos += 8;
-  }
-  while (pos < text.size() && static_cast<unsigned char>(text[pos]) < 0x80) ++pos;
-  return pos;
+std::size_t AsciiRunEndOf(std::string_view text, std::size_t pos) {
+  return AsciiRunEnd(reinterpret_cast<const unsigned char*>(text.data()), text.size(), pos);
 }
 
 // Converts `text` (GBK, Big5 or UTF-8, into one of them) piece by piece: long ASCII runs,
@@ -181,7 +173,7 @@ std::string ConvertCopyingAscii(std::string_view text, std::size_t expectedSize,
       ++pos;
       continue;
     }
-    const std::size_t runEnd = AsciiRunEnd(text, pos);
+    const std::size_t runEnd = AsciiRunEndOf(text, pos);
     if (runEnd - pos > kShortestCopiedRun) {
       convert(text.substr(pending, pos + 1 - pending), out);
       out.Append(text.substr(pos + 1, runEnd - pos - 1));

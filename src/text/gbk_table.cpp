@@ -1,5 +1,7 @@
 #include "text/gbk_table.h"
 
+#include "text/ascii_run.h"
+
 #include <unicode/ucnv.h>
 
 #include <array>
@@ -105,19 +107,6 @@ std::uint32_t DecodeShort(const unsigned char* p, std::size_t left, std::size_t&
   if (p[1] < least || p[1] > most || !IsContinuation(p[2])) return 0;
   length = 3;
   return (lead & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
-}
-
-// End of the run of bytes below 0x80 that starts at `pos`, eight bytes at a time.
-std::size_t AsciiRunEnd(const unsigned char* p, std::size_t size, std::size_t pos) {
-  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-  while (pos + 8 <= size) {
-    std::uint64_t word;
-    std::memcpy(&word, p + pos, 8);
-    if (word & kHighBits) break;
-    pos += 8;
-  }
-  while (pos < size && p[pos] < 0x80) ++pos;
-  return pos;
 }
 
 }  // namespace
