@@ -201,7 +201,8 @@ HopResponse PerformHop(const HopRequest& request, const std::atomic<bool>& aband
   // cookie engine is switched on.
   if (CURLSH* share = ProcessCurlShare(); share != nullptr) {
     curl_easy_setopt(handle, CURLOPT_SHARE, share);
-    if (request.useCookieStore) {
+    // A kept handle's engine still runs: it is switched on once.
+    if (request.useCookieStore && !connection.cookieEngine) {
       curl_easy_setopt(handle, CURLOPT_COOKIEFILE, "");
       connection.cookieEngine = true;
     }
@@ -255,7 +256,9 @@ HopResponse PerformHop(const HopRequest& request, const std::atomic<bool>& aband
   // any other (an abandoned one above all).
   if (result == CURLE_OK && response.received) {
     // A kept handle holds no option of this call (its header list, its sink): the next
-    // request sets its own. Its connection, buffer and caches stay.
+    // request sets its own. Its connection, buffer and caches stay. The list of cookie files
+    // is emptied first: curl_easy_reset lets go of it without freeing it.
+    curl_easy_setopt(handle, CURLOPT_COOKIEFILE, nullptr);
     curl_easy_reset(handle);
     ReturnConnection(key, std::move(connection));
   }
