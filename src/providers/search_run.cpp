@@ -6,6 +6,7 @@
 #include "providers/row_pipeline.h"
 #include "providers/search_texts.h"
 #include "providers/source_verdict.h"
+#include "text/text_search.h"
 
 namespace brisca {
 
@@ -39,7 +40,10 @@ std::vector<PageEntry> MatchEntries(PageMatchers& matchers, std::string_view tit
 
 std::vector<PageEntry> MatchEntries(PageMatchers& matchers, std::string_view titlePattern,
                                     std::string_view linkPattern, std::string&& region) {
-  return MatchEntriesOf(matchers, titlePattern, linkPattern, RegexSubject(std::move(region)));
+  if (!matchers.lastRegion || matchers.lastRegion->Text() != TextPart(region)) {
+    matchers.lastRegion = std::make_unique<RegexSubject>(std::move(region));
+  }
+  return MatchEntriesOf(matchers, titlePattern, linkPattern, *matchers.lastRegion);
 }
 
 namespace {

@@ -19,6 +19,10 @@ RegexSubject::RegexSubject(std::string&& gbk) : forms_(std::make_shared<regex::S
 
 RegexSubject::~RegexSubject() = default;
 
+const std::string& RegexSubject::Text() const {
+  return forms_->Gbk();
+}
+
 struct RegexMatcher::State {
   bool executed = false;       // an Execute has run, so there is a pattern
   bool hasMatches = false;     // the last Execute compiled and matched without failing

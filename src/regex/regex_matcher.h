@@ -36,6 +36,8 @@ class RegexSubject {
   explicit RegexSubject(std::string&& gbk);     // the same, taking the text over
   ~RegexSubject();
   RegexSubject(const RegexSubject&) = delete;
+  // The text (GBK) as it was taken.
+  const std::string& Text() const;
   RegexSubject& operator=(const RegexSubject&) = delete;
 
  private:
