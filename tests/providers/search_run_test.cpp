@@ -348,5 +348,30 @@ TEST(SearchRun, AStopPendingWhenTheRunStartsEndsItAtTheFirstTest) {
   EXPECT_FALSE(surface.StopPending());
 }
 
+// The matchers keep the last region in the engine's form for a page read again the same way;
+// a region that differs, even in one byte or only in its length, is read afresh.
+TEST(MatchEntries, ARegionReadAgainOrChangedGivesItsOwnEntries) {
+  const std::string pattern = "<b>(.*?)</b>";
+  const std::string a = Gbk("<b>一</b><b>二</b>");
+  const std::string b = Gbk("<b>一</b><b>三</b>");
+  const std::string longer = a + Gbk("<b>四</b>");
+  PageMatchers matchers;
+  const auto titles = [&](std::string region) {
+    std::vector<std::string> texts;
+    for (const PageEntry& entry : MatchEntries(matchers, pattern, pattern, std::move(region))) {
+      texts.push_back(Utf8(entry.title));
+      EXPECT_EQ(entry.title, entry.link);
+    }
+    return texts;
+  };
+  EXPECT_THAT(titles(a), ElementsAre("一", "二"));
+  EXPECT_THAT(titles(a), ElementsAre("一", "二"));
+  EXPECT_THAT(titles(b), ElementsAre("一", "三"));
+  EXPECT_THAT(titles(longer), ElementsAre("一", "二", "四"));
+  EXPECT_THAT(titles(a), ElementsAre("一", "二"));
+  // A text's end at its first zero byte holds for the kept region too.
+  EXPECT_THAT(titles(a + std::string("\0", 1) + "<b>x</b>"), ElementsAre("一", "二"));
+}
+
 }  // namespace
 }  // namespace brisca
