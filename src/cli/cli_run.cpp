@@ -10,6 +10,7 @@
 #include "cli/merged_run.h"
 #include "cli/output_text.h"
 #include "cli/row_printer.h"
+#include "cli/stop_watch.h"
 #include "cli/terminal_surface.h"
 #include "providers/host_table.h"
 #include "providers/providers.h"
@@ -135,6 +136,7 @@ int RunBriscaCli(std::span<const std::string> args, const ConsoleStreams& stream
   }
 
   Console console(streams, encoding);
+  const StopWatch stopWatch(console, stopFlag);
   TerminalSurface surface(keyword, *site, stopFlag, console, encoding);
   RunDiagnostics diagnostics(options, console, encoding, stopFlag);
   if (std::string error; !diagnostics.Prepare(error)) {

@@ -83,6 +83,13 @@ void Console::PrintRow(std::string_view line) {
   std::lock_guard lock(mutex_);
   keptRows_.append(line);
   keptRows_ += '\n';
+  if (writeAtOnce_) FlushRowsLocked();
+}
+
+void Console::WriteRowsAtOnce() {
+  std::lock_guard lock(mutex_);
+  writeAtOnce_ = true;
+  FlushRowsLocked();
 }
 
 void Console::FlushRows() {

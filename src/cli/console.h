@@ -41,6 +41,9 @@ class Console {
   // progress line and the console's end write them too, so their order with those lines
   // stays the order they were printed in.
   void FlushRows();
+  // Writes the rows kept so far, and every later row the moment it is printed (after a stop
+  // request: the rows of a page cut short must not wait for the page's end).
+  void WriteRowsAtOnce();
   // Whether a progress line is shown at all (standard error is a terminal): a surface builds
   // none otherwise.
   bool ShowsProgress() const { return streams_.errIsTerminal; }
@@ -60,6 +63,7 @@ class Console {
   void FlushRowsLocked();
 
   std::mutex mutex_;
+  bool writeAtOnce_ = false;
   ConsoleStreams streams_;
   OutputEncoding encoding_;
   std::string progress_;  // as drawn, already cut to the width

@@ -340,6 +340,33 @@ TEST(CliProcess, FirstSignalStopsAfterThePageSecondEndsAt130) {
   }
 }
 
+// Into a pipe the rows wait for one write a page. A source that fetches a page per row
+// (bt1 at --parallel 1) holds a page's rows for many requests: a stop must not leave them
+// waiting, nor a second Ctrl+C lose them.
+TEST(CliProcess, ASecondSignalLosesNoRowKeptForThePagesWrite) {
+  TorrentAEmulator torrents;
+  torrents.SetCountText("10");
+  torrents.SetHits(TorrentAEmulator::NumberedHits(10));
+  std::atomic<pid_t> child{0};
+  std::atomic<bool> delivered{true};
+  torrents.Site().SetRequestHook([&](const SiteRequest& request) {
+    if (request.target != "/d/5.html") return;
+    for (int signal : {SIGINT, SIGINT}) {
+      kill(child.load(), signal);
+      delivered = delivered && WaitSignalDelivered(child.load(), signal, std::chrono::seconds(20));
+    }
+    delivered = delivered && WaitProcessEnded(child.load(), std::chrono::seconds(20));
+  });
+  ChildProcess process(BRISCA_CLI_BINARY, {"--source", "bt1", "--parallel", "1", "电影"},
+                       HostEnvironment({{"BRISCA_TORRENT_A_HOST", torrents.HostPort()}}));
+  child = process.Pid();
+  const ChildResult r = process.Wait();
+  EXPECT_TRUE(delivered.load());
+  EXPECT_EQ(r.exitCode, 130) << r.err;
+  // Row 5 is in the list while its page is fetched, so rows 1 to 4 are complete and printed.
+  EXPECT_EQ(LinesOf(r.out).size(), 4u) << r.out;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Exports
 
