@@ -99,6 +99,10 @@ TEST_F(WebTodayTest, ListsExactlyTheOrganicResultsAndEndsWhereThePagesRunDry) {
       {"Chinese market with boxes, last page again", "约 1,230,000 个结果", {false, true}, true},
       {"English market", "About 8,230 results", {true, false}, true},
       {"English market with boxes", "7-16 of 104,000,000 results", {true, true}, false},
+      {"English market, links around the headings",
+       "About 8,230 results",
+       {true, false, false, true},
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -187,7 +191,8 @@ TEST_F(WebTodayTest, EntriesThatAllLackTheirLinkAreALayoutChange) {
   web.ServeTodayLayout({true, false});
   EXPECT_EQ(RunWeb().size(), 3u);
   EXPECT_EQ(surface.Outcome()->verdict, Verdict::LayoutChanged);
-  EXPECT_NE(Utf8(surface.Outcome()->sentence).find("link \".//h2/a/@href\""), std::string::npos)
+  EXPECT_NE(Utf8(surface.Outcome()->sentence).find("link \"(.//h2/a/@href | .//a[h2]/@href)[1]\""),
+            std::string::npos)
       << Utf8(surface.Outcome()->sentence);
 }
 

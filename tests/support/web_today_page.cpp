@@ -70,14 +70,17 @@ std::string TodayPage(std::string_view countText, const std::vector<WebHit>& hit
       page += "<a class=\"tilk\" aria-label=\"site\" tabindex=\"-1\" " + target + "href=\"" +
               hit.link + "\" h=\"ID=SERP," + id + ".1\"><div class=\"tptt\">site</div></a>";
     }
-    page += "</div><h2>";
-    if (hit.link.empty()) {
-      page += hit.title;
+    page += "</div>";
+    if (options.linkAroundHeading && !hit.link.empty()) {
+      page += "<div class=\"b_algoheader\"><a href=\"" + hit.link + "\" h=\"ID=SERP," + id +
+              ".2\"><h2 class=\"\">" + hit.title + "</h2></a></div>";
+    } else if (hit.link.empty()) {
+      page += "<h2>" + hit.title + "</h2>";
     } else {
-      page += "<a " + (options.plainTitleLinks ? std::string() : target) + "href=\"" + hit.link +
-              "\" h=\"ID=SERP," + id + ".2\">" + hit.title + "</a>";
+      page += "<h2><a " + (options.plainTitleLinks ? std::string() : target) + "href=\"" +
+              hit.link + "\" h=\"ID=SERP," + id + ".2\">" + hit.title + "</a></h2>";
     }
-    page += "</h2><div class=\"b_caption\"><p class=\"b_lineclamp2\">" + ChineseFiller(12) +
+    page += "<div class=\"b_caption\"><p class=\"b_lineclamp2\">" + ChineseFiller(12) +
             "</p></div></li>";
     if (!options.plainTitleLinks) page += "\n";  // that market writes the list on one line
   }

@@ -18,6 +18,8 @@ struct TodayPageOptions {
   // The Chinese market's site links keep target="_blank", its title links have none, the list
   // is one line: the first layout's lazy patterns then run from one result into the next.
   bool plainTitleLinks = false;
+  // The link around the heading, <a href="…"><h2>title</h2></a>, as some markets write it.
+  bool linkAroundHeading = false;
 };
 
 // A page with `countText` ("208,000 条结果", "About 8,230 results") and `hits`. A hit whose
