@@ -23,6 +23,7 @@
 
 #include "gui/main_window.h"
 #include "gui/message_box.h"
+#include "providers/search_run.h"
 #include "search/search_state.h"
 #include "text/gbk.h"
 
@@ -77,27 +78,23 @@ double Percentile(std::vector<double> values, double p) {
   return values[index];
 }
 
-void FloodOfRows(brisca::SearchSurface& surface) {
+// A run that tells kRows rows as fast as it can, paced as the search engines are.
+void FloodOfRows(const brisca::RunRequest& request, const brisca::RunListener& listener) {
   const std::string title = brisca::Gbk("网盘资源 教程合集 高清 第");
-  const std::string searching = brisca::Gbk("正在搜索，已找到 ");
-  brisca::ResultList& list = surface.Results();
-  list.Clear();
-  surface.SetProgressPosition(0);
-  surface.SetSearchEnabled(false);
-  surface.SetProgressMaximum(kRows);
+  listener(brisca::RunStarted{request.sourceId, brisca::RowPacedSource().pacing});
+  listener(brisca::CountKnown{std::to_string(kRows), kRows, kRows / 10});
   for (int i = 1; i <= kRows; ++i) {
     const std::string number = std::to_string(i);
-    const int row = list.AppendEmptyRow();
-    list.SetCell(row, 0, std::to_string(list.RowCount()));
-    list.SetCell(row, 1, title + number + brisca::Gbk("集.rar"));
-    list.SetCell(row, 2, "http://pan.example/s/1a2b3c4d5e" + number);
-    surface.SetStatusText(searching + number);
-    surface.SetProgressPosition(i);
-    surface.SetSearchCaption(number + "/" + std::to_string(kRows));
+    brisca::RowReady ready;
+    ready.row.number = i;
+    ready.row.title = title + number + brisca::Gbk("集.rar");
+    ready.row.address = "http://pan.example/s/1a2b3c4d5e" + number;
+    ready.row.sourceId = request.sourceId;
+    listener(ready);
   }
-  surface.SetStatusText(brisca::Gbk("搜索完毕"));
-  surface.SetSearchCaption(brisca::Gbk("搜索/回车"));
-  surface.SetSearchEnabled(true);
+  brisca::RunEnded ended;
+  ended.rows = kRows;
+  listener(ended);
 }
 }  // namespace
 

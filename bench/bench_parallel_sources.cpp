@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "providers/providers.h"
+#include "providers/run_source.h"
 #include "support/recording_surface.h"
 #include "support/share_search_emulator.h"
 #include "support/torrent_a_emulator.h"
@@ -40,8 +40,7 @@ double MsSince(Clock::time_point start) {
 
 struct Measured {
   double ms = 0;
-  double firstRowMs = 0;      // the first row appended (one at a time: still without address)
-  double firstAddressMs = 0;  // the first row complete
+  double firstRowMs = 0;  // the first row shown (a row is shown complete)
   int rows = 0;
 };
 
@@ -58,20 +57,16 @@ Measured Search(std::string_view id, int parallel) {
   surface.SetSite("pan.baidu.com");
   Measured measured;
   const Clock::time_point start = Clock::now();
-  bool first = true, firstAddress = true;
+  bool first = true;
   surface.SetEventHook([&](const SurfaceEvent& event) {
-    if (first && event.kind == SurfaceEvent::Kind::RowAppended) {
+    if (first && event.kind == SurfaceEvent::Kind::RowShown) {
       measured.firstRowMs = MsSince(start);
       first = false;
-    }
-    if (firstAddress && event.kind == SurfaceEvent::Kind::CellSet && event.column == 2) {
-      measured.firstAddressMs = MsSince(start);
-      firstAddress = false;
     }
   });
   RunOptions options;
   options.parallel = parallel;
-  RunSourceById(surface, id, options);
+  surface.Run(id, options);
   measured.ms = MsSince(start);
   measured.rows = surface.Results().RowCount();
   return measured;
@@ -156,10 +151,8 @@ void RowSource(const char* label, std::string_view id, const std::vector<Loopbac
         connections[k][s] = Connections(*sites[s]);
     }
     at[k] = Median(runs);
-    std::printf(
-        "  --parallel %d  %8.1f ms   first row %6.1f ms, complete %6.1f ms   rows %d   "
-        "connections",
-        limits[k], at[k].ms, at[k].firstRowMs, at[k].firstAddressMs, at[k].rows);
+    std::printf("  --parallel %d  %8.1f ms   first row %6.1f ms   rows %d   connections", limits[k],
+                at[k].ms, at[k].firstRowMs, at[k].rows);
     for (std::size_t s = 0; s < sites.size() && s < 2; ++s) std::printf(" %d", connections[k][s]);
     std::printf("\n");
   }

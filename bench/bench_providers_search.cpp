@@ -13,8 +13,7 @@
 #include <chrono>
 #include <vector>
 
-#include "providers/builtin_sources.h"
-#include "providers/providers.h"
+#include "providers/run_source.h"
 #include "support/recording_surface.h"
 #include "support/web_search_emulator.h"
 #include "text/gbk.h"
@@ -43,7 +42,7 @@ void BM_WebSearchHundredPages(benchmark::State& state) {
     surface.SetSite("pan.baidu.com");
     web.Site().ClearRequests();
     const auto start = std::chrono::steady_clock::now();
-    WebSearchProvider(surface);
+    surface.Run("web");
     totalMs +=
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     requests = web.Site().RequestCount();
@@ -169,7 +168,7 @@ void BM_WebSearchTraceOnOff(benchmark::State& state) {
     RecordingSurface surface;
     surface.SetKeyword(Gbk("测试"));
     surface.SetSite("pan.baidu.com");
-    RunSourceById(surface, "web", options);
+    surface.Run("web", options);
     return surface.Results().RowCount();
   });
 }
@@ -194,9 +193,9 @@ void BM_WebSearchTraceOnOffFromMemory(benchmark::State& state) {
     surface.SetKeyword(Gbk("测试"));
     surface.SetSite("pan.baidu.com");
     int served = 0;
-    RunSearch(surface,
-              WebSearchSource([&](std::string&, const FetchOptions&) { return pages[served++]; }),
-              options);
+    surface.Run(DescriptionOfSource(
+                    "web", [&](std::string&, const FetchOptions&) { return pages[served++]; }),
+                options);
     return surface.Results().RowCount();
   });
 }

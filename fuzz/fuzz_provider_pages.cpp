@@ -1,34 +1,35 @@
-// Each source's whole run with fuzzed pages in place of every answer: the run ends with the
-// Search button enabled, the rows numbered 1..n, and a failure message exactly when it is empty.
+// Each source's whole run with fuzzed pages in place of every answer: the run tells its
+// events in order (started first, ended last and once), the rows are numbered 1..n, and the
+// window's drawing of it ends with the Search button enabled and a failure message exactly
+// when the list is empty.
+#include <atomic>
 #include <cstdlib>
-#include <mutex>
 #include <vector>
 
 #include "fuzz_input.h"
-#include "providers/builtin_sources.h"
+#include "providers/run_drawing.h"
+#include "providers/run_source.h"
 
 namespace {
 
-class FuzzSurface final : public brisca::SearchSurface {
+class FuzzDisplay final : public brisca::RunDisplay {
  public:
-  std::string Keyword() const override { return "kw"; }
-  std::string SelectedSite() const override { return "pan.example"; }
-  bool StopRequested() const override { return stop; }
-  void ClearStopRequest() override { stop = false; }
-  brisca::ResultList& Results() override { return results; }
-  void SetSearchCaption(std::string_view) override {}
-  void SetSearchEnabled(bool value) override { enabled = value; }
-  void SetProgressMaximum(int value) override { maximum = value; }
+  void ShowRunning(bool value) override { running = value; }
+  void ShowProgressMaximum(int value) override { maximum = value; }
   int ProgressMaximum() const override { return maximum; }
-  void SetProgressPosition(int) override {}
-  void SetStatusText(std::string_view) override {}
-  void ShowFailureMessage(std::string_view) override { ++failures; }
+  int ShowRow(const brisca::RunRow& row) override {
+    if (row.number != ++rows) std::abort();
+    return rows;
+  }
+  int RowsShown() const override { return rows; }
+  void ShowFailure(std::string_view, const std::optional<brisca::RunOutcome>&) override {
+    ++failures;
+  }
 
-  bool stop = false;
-  bool enabled = true;
+  bool running = false;
   int maximum = 0;
+  int rows = 0;
   int failures = 0;
-  brisca::ResultList results;
 };
 
 // Answers the requests with the fuzzed pages in turn, then with empty bodies; at most a few
@@ -37,46 +38,43 @@ struct PageQueue {
   std::vector<std::string> pages;
   size_t next = 0;
   size_t served = 0;
-  FuzzSurface* surface = nullptr;
+  std::atomic<bool>* stop = nullptr;
   std::string Serve() {
-    if (++served > 40 && surface) surface->stop = true;
+    if (++served > 40) stop->store(true);
     return next < pages.size() ? pages[next++] : std::string();
   }
 };
-
-void Check(FuzzSurface& surface) {
-  if (!surface.enabled) std::abort();
-  int rows = surface.results.RowCount();
-  for (int r = 0; r < rows; ++r)
-    if (surface.results.Cell(r, 0) != std::to_string(r + 1)) std::abort();
-  if ((rows == 0) != (surface.failures == 1) || surface.failures > 1) std::abort();
-}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  int which = data[0] % 4;
-  auto pages = brisca::fuzz::SplitInput(data + 1, size - 1, 6);
-  FuzzSurface surface;
-  PageQueue queue{pages, 0, 0, &surface};
+  static const char* const kIds[] = {"web", "share", "bt1", "bt2"};
+  const char* id = kIds[data[0] % 4];
+  std::atomic<bool> stop{false};
+  PageQueue queue{brisca::fuzz::SplitInput(data + 1, size - 1, 6), 0, 0, &stop};
   brisca::PageFetcher fetch = [&queue](std::string&, const brisca::FetchOptions&) {
     return queue.Serve();
   };
-  switch (which) {
-    case 0:
-      brisca::RunSearch(surface, brisca::WebSearchSource(fetch));
-      break;
-    case 1:
-      brisca::RunSearch(surface, brisca::ShareSearchSource(fetch));
-      break;
-    case 2:
-      brisca::RunSearch(surface, brisca::TorrentASource(fetch));
-      break;
-    default:
-      brisca::RunSearch(surface, brisca::TorrentBSource(fetch));
-      break;
-  }
-  Check(surface);
+  brisca::RunRequest request;
+  request.sourceId = id;
+  request.keyword = brisca::FixedText("kw");
+  request.site = brisca::FixedText("pan.example");
+  request.stop.requested = [&stop] { return stop.load(); };
+  request.stop.clear = [&stop] { stop.store(false); };
+  FuzzDisplay display;
+  brisca::RunDrawing drawing(display);
+  int events = 0;
+  bool ended = false;
+  brisca::RunSearch(request, brisca::DescriptionOfSource(id, fetch),
+                    [&](const brisca::RunEvent& event) {
+                      if (ended) std::abort();  // nothing after the end
+                      if ((events++ == 0) != std::holds_alternative<brisca::RunStarted>(event))
+                        std::abort();
+                      ended = std::holds_alternative<brisca::RunEnded>(event);
+                      drawing.Draw(event);
+                    });
+  if (!ended || display.running) std::abort();
+  if ((display.rows == 0) != (display.failures == 1) || display.failures > 1) std::abort();
   return 0;
 }

@@ -9,11 +9,10 @@
 #include "cli/cli_sources.h"
 #include "cli/merged_run.h"
 #include "cli/output_text.h"
-#include "cli/row_printer.h"
 #include "cli/stop_watch.h"
 #include "cli/terminal_surface.h"
 #include "providers/host_table.h"
-#include "providers/providers.h"
+#include "providers/run_source.h"
 #include "providers/search_texts.h"
 #include "providers/source_registry.h"
 #include "text/gbk.h"
@@ -47,12 +46,6 @@ std::optional<std::string> SiteHost(const Options& options) {
   return std::nullopt;
 }
 
-std::string OneLine(std::string text) {
-  std::replace_if(
-      text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-  return text;
-}
-
 int RefuseCommandLine(const ConsoleStreams& streams, OutputEncoding encoding,
                       std::string_view why) {
   // `why` is ASCII around what the user typed, which is in the output encoding already.
@@ -63,26 +56,14 @@ int RefuseCommandLine(const ConsoleStreams& streams, OutputEncoding encoding,
 
 }  // namespace
 
-SourceRoutine RoutineFor(const Options& options) {
-  RunOptions run;
-  run.parallel = options.parallel;
-  return [id = options.sourceId, run](SearchSurface& surface) { RunSourceById(surface, id, run); };
-}
-
-SourceRoutine RoutineFor(Source source) {
-  switch (source) {
-    case Source::Web:
-      return WebSearchProvider;
-    case Source::Share:
-      return ShareSearchProvider;
-    case Source::TorrentA:
-      return TorrentProviderA;
-    case Source::TorrentB:
-      return TorrentProviderB;
-    case Source::Defined:
-      break;
-  }
-  return WebSearchProvider;
+RunRequest RequestFor(std::string sourceId, const Options& options, std::string keyword,
+                      std::string site) {
+  RunRequest request;
+  request.sourceId = std::move(sourceId);
+  request.keyword = FixedText(std::move(keyword));
+  request.site = FixedText(std::move(site));
+  request.options.parallel = options.parallel;
+  return request;
 }
 
 int RunBriscaCli(std::span<const std::string> args, const ConsoleStreams& streams,
@@ -137,40 +118,31 @@ int RunBriscaCli(std::span<const std::string> args, const ConsoleStreams& stream
 
   Console console(streams, encoding);
   const StopWatch stopWatch(console, stopFlag);
-  TerminalSurface surface(keyword, *site, stopFlag, console, encoding);
   RunDiagnostics diagnostics(options, console, encoding, stopFlag);
   if (std::string error; !diagnostics.Prepare(error)) {
     console.PrintError("brisca-cli: " + error);
     return kExitExportFailed;
   }
-  std::vector<ResultRow> rows;
-  {
-    // --diagnose prints its report in place of the rows.
-    std::optional<RowPrinter> printer;
-    if (!options.diagnose) {
-      // A page of rows at a time: a source's pages hold its page size of rows.
-      const SourceDefinition* definition = Sources().Find(options.sourceId);
-      printer.emplace(surface.Results(), console, encoding, options.format,
-                      definition != nullptr ? definition->pageSize : 1);
-    }
-    if (routine) {
-      routine(surface);
-    } else {
-      RunSourceById(surface, options.sourceId, diagnostics.RunOptionsForRun());
-    }
-    if (printer) printer->Finish();
-    rows = surface.Results().Snapshot();
-  }
+  // --diagnose prints its report in place of the rows; rows are kept only for an export.
+  // A page of rows at a time: a source's pages hold its page size of rows.
+  const SourceDefinition* definition = Sources().Find(options.sourceId);
+  TerminalSurface surface(console, encoding,
+                          options.diagnose ? std::nullopt : std::optional(options.format),
+                          options.exportAllDir || options.exportEachDir,
+                          definition != nullptr ? definition->pageSize : 1);
+  RunRequest request = RequestFor(options.sourceId, options, keyword, *site);
+  request.options = diagnostics.RunOptionsForRun();
+  request.stop.requested = [&stopFlag] { return stopFlag.load() != 0; };
+  request.stop.clear = [&stopFlag] { stopFlag.store(0); };
+  const RunRoutine& run = routine ? routine : RunRoutine(RunSource);
+  run(request, surface.Listener());
+  console.FlushRows();
   console.EndProgress();
   const std::optional<RunOutcome> outcome = surface.Outcome();
   if (options.diagnose) diagnostics.PrintReport(streams.out, outcome);
 
-  if (rows.empty()) {
-    if (const auto failure = surface.FailureMessage()) {
-      for (const std::string& line : SplitLines(*failure))
-        console.PrintError(ToOutput(line, encoding));
-    }
-  }
+  surface.PrintFailureLines(console, encoding, "");
+  const std::vector<ResultRow>& rows = surface.KeptRows();
   bool exportFailed = false;
   if (options.exportAllDir) {
     exportFailed |=
@@ -182,14 +154,11 @@ int RunBriscaCli(std::span<const std::string> args, const ConsoleStreams& stream
   }
   const std::optional<std::string> saveError = diagnostics.SaveError();
   if (saveError) console.PrintError("brisca-cli: " + *saveError);
-  if (rows.empty() && outcome) console.PrintError(ToOutput(outcome->sentence, encoding));
-  // The summary comes last, alone on its line, so scripts can take the last line of stderr.
-  const std::string status = OneLine(surface.StatusText());
-  if (!status.empty()) console.PrintError(ToOutput(status, encoding));
+  surface.PrintClosingLines(console, encoding, "");
 
   if (exportFailed || saveError) return kExitExportFailed;
   if (options.diagnose && outcome) return DiagnoseExitStatus(outcome->verdict);
-  return rows.empty() ? kExitNoRows : kExitFound;
+  return surface.RowsShown() == 0 ? kExitNoRows : kExitFound;
 }
 
 }  // namespace brisca::cli

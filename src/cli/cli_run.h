@@ -8,7 +8,7 @@
 
 #include "cli/cli_options.h"
 #include "cli/console.h"
-#include "search/search_surface.h"
+#include "providers/run_request.h"
 
 namespace brisca::cli {
 
@@ -17,11 +17,12 @@ constexpr int kExitNoRows = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitExportFailed = 3;
 
-using SourceRoutine = std::function<void(SearchSurface&)>;
+using SourceRoutine = RunRoutine;
 
-// The source routine behind --source: one of the four, or the loaded definition it names.
-SourceRoutine RoutineFor(Source source);
-SourceRoutine RoutineFor(const Options& options);
+// The request for a run of source `sourceId` with the command line's keyword and site (GBK)
+// and its --parallel; without a stop request.
+RunRequest RequestFor(std::string sourceId, const Options& options, std::string keyword,
+                      std::string site);
 
 // Runs the command line `args` (without the program name) and returns the exit status.
 // `stopFlag` is the stop request the run tests (set to 1 to stop it).

@@ -1,42 +1,50 @@
 #pragma once
-// What brisca-cli's search surfaces have in common: the keyword and site of the command line,
-// a result list, and the window's progress state kept under a lock, to be drawn on the
-// console as it changes and read when the run has ended. The stop request, and how a change
-// is drawn, are each surface's own.
+// What brisca-cli's displays of a run have in common: the window's progress state kept under
+// a lock, drawn on the console as it changes (RunDrawing makes the same calls the window
+// gets), the rows counted as they are shown, and what the run left behind for its closing
+// lines. How a change and a row are drawn is each display's own.
 #include <mutex>
 #include <optional>
 #include <string>
 
-#include "search/search_surface.h"
+#include "cli/console.h"
+#include "providers/run_drawing.h"
 
 namespace brisca::cli {
 
-class ConsoleSurface : public SearchSurface {
+class ConsoleSurface : public RunDisplay {
  public:
-  std::string Keyword() const override { return keyword_; }
-  std::string SelectedSite() const override { return site_; }
-  ResultList& Results() override { return results_; }
-  void SetSearchCaption(std::string_view caption) override;
-  // The enabled state only tells the window's user whether a run is going on; the terminal
-  // knows that already.
-  void SetSearchEnabled(bool) override {}
-  void SetProgressMaximum(int maximum) override;
+  ConsoleSurface() = default;
+  ConsoleSurface(const ConsoleSurface&) = delete;
+  ConsoleSurface& operator=(const ConsoleSurface&) = delete;
+
+  // What the run on this display is told: each event is drawn, its end kept. One run.
+  RunListener Listener();
+
+  void ShowCaption(std::string_view caption) override;
+  void ShowProgressMaximum(int maximum) override;
   int ProgressMaximum() const override;
-  void SetProgressPosition(int position) override;
-  void SetStatusText(std::string_view text) override;
-  void ShowFailureMessage(std::string_view text) override;
-  void ReportOutcome(const RunOutcome& outcome) override;
+  void ShowProgressPosition(int position) override;
+  void ShowStatus(std::string_view text) override;
+  void ClearRows() override;
+  int ShowRow(const RunRow& row) override;
+  int RowsShown() const override;
+  void ShowFailure(std::string_view text, const std::optional<RunOutcome>& outcome) override;
 
   // What the run left behind (GBK).
   std::string StatusText() const;
   std::optional<std::string> FailureMessage() const;
-  // The verdict of the last run; nullopt when the routine reported none.
+  // The verdict of the run; nullopt when the routine reported none.
   std::optional<RunOutcome> Outcome() const;
 
- protected:
-  // `keyword` and `site` are GBK.
-  ConsoleSurface(std::string keyword, std::string site);
+  // The closing lines on standard error, each after `prefix` (ASCII): the failure message
+  // of a run that found nothing (its blank lines left out after a prefix, where a bare
+  // prefix would tell nothing); then the verdict's sentence of such a run and the final
+  // status text, on one line.
+  void PrintFailureLines(Console& console, OutputEncoding encoding, std::string_view prefix) const;
+  void PrintClosingLines(Console& console, OutputEncoding encoding, std::string_view prefix) const;
 
+ protected:
   // The state a change is drawn from.
   struct Progress {
     const std::string& caption;
@@ -48,21 +56,25 @@ class ConsoleSurface : public SearchSurface {
   // Called after each change with the lock held; an override may release it.
   virtual void Changed(const Progress& progress, Change change,
                        std::unique_lock<std::mutex>& lock) = 0;
+  // A ready row, numbered `row.number` in the run's order; on the run's thread.
+  virtual void RowShown(const RunRow& row) = 0;
 
  private:
   void Notify(Change change, std::unique_lock<std::mutex>& lock);
 
-  const std::string keyword_;
-  const std::string site_;
-  ResultList results_;
+  RunDrawing drawing_{*this};
 
   mutable std::mutex mutex_;
   std::string caption_;
   int maximum_ = 100;  // a fresh progress bar's maximum
   int position_ = 0;
   std::string status_;
+  int rows_ = 0;
   std::optional<std::string> failure_;
   std::optional<RunOutcome> outcome_;
 };
+
+// `text` with its line ends made spaces: a closing line is one line.
+std::string OneLine(std::string text);
 
 }  // namespace brisca::cli

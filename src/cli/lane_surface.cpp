@@ -11,16 +11,13 @@ void RunStop::Clear() {
   if (latched_.load()) flag_.store(0);
 }
 
-LaneSurface::LaneSurface(std::string id, std::string keyword, std::string site, const RunStop& stop,
-                         ProgressListener progress)
-    : ConsoleSurface(std::move(keyword), std::move(site)),
-      id_(std::move(id)),
-      stop_(stop),
-      progress_(std::move(progress)) {}
+LaneSurface::LaneSurface(std::string id, const RunStop& stop, ProgressListener progress,
+                         RowListener rows)
+    : id_(std::move(id)), stop_(stop), progress_(std::move(progress)), rows_(std::move(rows)) {}
 
-std::string LaneSurface::VerdictSentence() const {
-  const std::optional<RunOutcome> outcome = Outcome();
-  return outcome ? outcome->sentence : std::string();
+RunStopRequest LaneSurface::Stop() {
+  return {[this] { return stop_.Requested() && !actedOnStop_.load(); },
+          [this] { actedOnStop_.store(true); }};
 }
 
 void LaneSurface::Changed(const Progress& progress, Change change,
@@ -31,6 +28,10 @@ void LaneSurface::Changed(const Progress& progress, Change change,
   part += ' ' + std::to_string(progress.position) + '/' + std::to_string(progress.maximum);
   lock.unlock();
   progress_(part);
+}
+
+void LaneSurface::RowShown(const RunRow& row) {
+  if (rows_) rows_(row);
 }
 
 }  // namespace brisca::cli

@@ -1,13 +1,14 @@
 #pragma once
-// One source's surface in a brisca-cli run of several sources side by side: its own result
-// list, caption, progress and status, while the stop request is the run's, so one Ctrl+C
-// stops every source.
+// One source's display in a brisca-cli run of several sources side by side: its own caption,
+// progress, status and rows, while the stop request is the run's, so one Ctrl+C stops every
+// source.
 #include <atomic>
 #include <functional>
 #include <string>
 
 #include "cli/console_surface.h"
 #include "parallel/stop_predicate.h"
+#include "providers/run_request.h"
 
 namespace brisca::cli {
 
@@ -34,28 +35,27 @@ class LaneSurface : public ConsoleSurface {
   // Called after each change of caption or progress with the lane's part of the progress
   // line (GBK); may be empty.
   using ProgressListener = std::function<void(const std::string&)>;
+  // Called with each ready row, on the lane's thread.
+  using RowListener = std::function<void(const RunRow&)>;
 
-  // `keyword` and `site` are GBK.
-  LaneSurface(std::string id, std::string keyword, std::string site, const RunStop& stop,
-              ProgressListener progress);
-
-  bool StopRequested() const override { return stop_.Requested() && !actedOnStop_.load(); }
-  void ClearStopRequest() override { actedOnStop_.store(true); }
+  LaneSurface(std::string id, const RunStop& stop, ProgressListener progress, RowListener rows);
 
   const std::string& Id() const { return id_; }
-  // The verdict's sentence of the source's run (GBK); empty when none was reported.
-  std::string VerdictSentence() const;
+  // The lane's stop request: the run's, until the lane has acted on it.
+  RunStopRequest Stop();
 
  protected:
   // "web 搜索中 3/10": the status text is left out, four of them would not fit on a line. The
   // listener is told with the lock released (it takes the run's progress lock).
   void Changed(const Progress& progress, Change change,
                std::unique_lock<std::mutex>& lock) override;
+  void RowShown(const RunRow& row) override;
 
  private:
   const std::string id_;
   const RunStop& stop_;
   const ProgressListener progress_;
+  const RowListener rows_;
   std::atomic<bool> actedOnStop_{false};
 };
 

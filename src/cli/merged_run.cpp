@@ -3,9 +3,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <thread>
 #include <vector>
 
@@ -18,53 +18,12 @@
 #include "cli/stop_signals.h"
 #include "links/fold_key.h"
 #include "links/link_checker.h"
-#include "providers/providers.h"
+#include "providers/run_source.h"
 #include "providers/source_registry.h"
 
 namespace brisca::cli {
 
 namespace {
-
-// Hands each row of a result list on once it is complete: a source fills a row's cells
-// after appending it, so a row is complete when the next one is appended, and the last one
-// when the source has ended (as RowPrinter prints them).
-class CompletedRows {
- public:
-  using Sink = std::function<void(ResultRow)>;
-  CompletedRows(ResultList& list, Sink sink) : list_(list), sink_(std::move(sink)) {
-    list_.SetListener([this](const ResultListChange& change) { OnChange(change); });
-  }
-  ~CompletedRows() { list_.SetListener(nullptr); }
-  CompletedRows(const CompletedRows&) = delete;
-  CompletedRows& operator=(const CompletedRows&) = delete;
-
-  void Finish() {
-    std::lock_guard lock(mutex_);
-    HandOnUpTo(list_.RowCount());
-  }
-
- private:
-  void OnChange(const ResultListChange& change) {
-    std::lock_guard lock(mutex_);
-    if (change.kind == ResultListChange::Kind::Cleared) next_ = 0;
-    if (change.kind == ResultListChange::Kind::RowAppended) HandOnUpTo(change.row);
-  }
-  void HandOnUpTo(int endRow) {
-    for (; next_ < endRow; ++next_) sink_(list_.Row(next_));
-  }
-
-  ResultList& list_;
-  const Sink sink_;
-  std::mutex mutex_;
-  int next_ = 0;
-};
-
-std::string OneLine(std::string text) {
-  for (char& c : text) {
-    if (c == '\r' || c == '\n') c = ' ';
-  }
-  return text;
-}
 
 // One trace line per link check: what was asked, what came back, what decided it.
 void RecordCheck(RunTrace& trace, const LinkCheck& check) {
@@ -126,8 +85,9 @@ class MergedRun {
       if (console_.ShowsProgress()) {
         progress = [this, index](const std::string& part) { ShowProgress(index, part); };
       }
-      lanes_.push_back(std::make_unique<LaneSurface>(id, input_.keyword, input_.site, stop_,
-                                                     std::move(progress)));
+      lanes_.push_back(std::make_unique<LaneSurface>(
+          id, stop_, std::move(progress),
+          [this, index](const RunRow& row) { Offer(index, row); }));
     }
     found_.assign(lanes_.size(), 0);
     progress_.assign(lanes_.size(), std::string());
@@ -152,9 +112,13 @@ class MergedRun {
   }
 
  private:
+  // A ready row waiting to be printed, with every source that found it so far (the first
+  // is the one printed: a later source's row folded into it only joins the list).
   struct Waiting {
     ResultRow row;
     size_t lane = 0;
+    std::vector<std::string> sources;
+    std::string foldKey;  // empty when the address has none
   };
 
   RunTrace& Trace() { return input_.linkTrace ? *input_.linkTrace : ownTrace_; }
@@ -173,44 +137,44 @@ class MergedRun {
                                              std::move(fetch));
   }
 
-  SourceRoutine RoutineOf(const std::string& id) const {
-    if (!several_) return input_.routine ? input_.routine : RoutineFor(options_);
-    RunOptions run;
-    run.parallel = options_.parallel;
-    return [id, run](SearchSurface& surface) { RunSourceById(surface, id, run); };
-  }
-
   // On the lane's own thread.
   void RunLane(size_t lane) {
     LaneSurface& surface = *lanes_[lane];
-    {
-      CompletedRows rows(surface.Results(),
-                         [this, lane](ResultRow row) { Offer(lane, std::move(row)); });
-      RoutineOf(surface.Id())(surface);
-      rows.Finish();
-    }
+    RunRequest request = RequestFor(surface.Id(), options_, input_.keyword, input_.site);
+    request.stop = surface.Stop();
+    const RunRoutine& routine =
+        !several_ && input_.routine ? input_.routine : RunRoutine(RunSource);
+    routine(request, surface.Listener());
     if (several_) PrintLaneEnd(surface, "[" + surface.Id() + "] ");
     std::lock_guard lock(mutex_);
     --running_;
     arrived_.notify_one();
   }
 
-  // A complete row of `lane`, in that source's order; rows of different sources come in
-  // the order they are complete.
-  void Offer(size_t lane, ResultRow row) {
+  // A ready row of `lane`, in that source's order; rows of different sources come in the
+  // order they are ready.
+  void Offer(size_t lane, const RunRow& ready) {
     std::lock_guard lock(mutex_);
     ++found_[lane];
+    Waiting waiting{CellsOf(ready), lane, {ready.sourceId}, {}};
     if (several_) {
-      if (std::optional<std::string> key = FoldKey(row.address())) {
-        if (!seen_.insert(std::move(*key)).second) {
+      if (std::optional<std::string> key = FoldKey(ready.address)) {
+        const auto [seen, isNew] = seen_.try_emplace(*key, nullptr);
+        if (!isNew) {
+          // Still waiting: the row keeps the list of its sources; printed already: it stays
+          // as it was printed.
+          if (seen->second != nullptr) seen->second->sources.push_back(ready.sourceId);
           ++folded_;
           return;
         }
+        waiting.foldKey = std::move(*key);
       }
     }
     // Handed in under the lock, so the checks come back in the order of waiting_.
-    if (checker_) checker_->Submit(row.address());
-    waiting_.push_back({std::move(row), lane});
+    if (checker_) checker_->Submit(ready.address);
+    waiting_.push_back(std::move(waiting));
+    // The deque keeps its elements in place as it grows at the back.
+    if (!waiting_.back().foldKey.empty()) seen_[waiting_.back().foldKey] = &waiting_.back();
     arrived_.notify_one();
   }
 
@@ -245,6 +209,7 @@ class MergedRun {
         }
         next = std::move(waiting_.front());
         waiting_.pop_front();
+        if (!next.foldKey.empty()) seen_[next.foldKey] = nullptr;
       }
       RowExtras extras;
       if (several_) extras.source = lanes_[next.lane]->Id();
@@ -258,36 +223,22 @@ class MergedRun {
         }
         extras.link = std::string(LinkStateName(state));
       }
-      next.row.cells[0] = std::to_string(printedRows_.size() + 1);
+      next.row.cells[0] = std::to_string(++printed_);
       console_.PrintRow(FormatRowWithExtras(next.row, extras, encoding_, options_.format));
       // A row that waited for its link check goes out at once: the next may wait long.
       if (checker_) console_.FlushRows();
-      printedRows_.push_back(std::move(next.row));
+      // Only an export wants a row once it is printed.
+      if (options_.exportAllDir || options_.exportEachDir)
+        printedRows_.push_back(std::move(next.row));
     }
   }
 
   // The failure message when the source found nothing, then its summary.
-  void PrintLaneEnd(LaneSurface& surface, const std::string& prefix) {
+  void PrintLaneEnd(const LaneSurface& surface, std::string_view prefix) {
     // Sources end on their own threads: one source's lines stay together.
     std::lock_guard lock(laneEndMutex_);
-    if (surface.Results().RowCount() == 0) {
-      if (const std::optional<std::string> failure = surface.FailureMessage()) {
-        for (const std::string& line : SplitLines(*failure)) {
-          // The message's blank lines are left out: a bare "[ID] " would tell nothing.
-          if (line.empty() && !prefix.empty()) continue;
-          console_.PrintError(LiteralToOutput(prefix, encoding_) + ToOutput(line, encoding_));
-        }
-      }
-    }
-    // Why it found nothing, just before its final status, as a single run says it.
-    const std::string sentence = surface.VerdictSentence();
-    if (surface.Results().RowCount() == 0 && !sentence.empty()) {
-      console_.PrintError(LiteralToOutput(prefix, encoding_) + ToOutput(sentence, encoding_));
-    }
-    const std::string status = OneLine(surface.StatusText());
-    if (!status.empty()) {
-      console_.PrintError(LiteralToOutput(prefix, encoding_) + ToOutput(status, encoding_));
-    }
+    surface.PrintFailureLines(console_, encoding_, prefix);
+    surface.PrintClosingLines(console_, encoding_, prefix);
   }
 
   void ShowProgress(size_t lane, const std::string& part) {
@@ -316,7 +267,7 @@ class MergedRun {
     }
     if (several_) {
       MergedCounts counts;
-      counts.printed = static_cast<int>(printedRows_.size());
+      counts.printed = printed_;
       counts.folded = folded_;
       counts.aliveOnly = options_.aliveOnly;
       counts.leftOut = leftOut_;
@@ -330,7 +281,7 @@ class MergedRun {
     }
     stop_.Clear();
     if (exportFailed) return kExitExportFailed;
-    return printedRows_.empty() ? kExitNoRows : kExitFound;
+    return printed_ == 0 ? kExitNoRows : kExitFound;
   }
 
   const MergedRunInput& input_;
@@ -345,13 +296,15 @@ class MergedRun {
   std::mutex mutex_;  // guards what the lanes hand in
   std::condition_variable arrived_;
   std::deque<Waiting> waiting_;
-  std::set<std::string, std::less<>> seen_;
+  // Every fold key seen, with the row still waiting under it (null once printed).
+  std::map<std::string, Waiting*, std::less<>> seen_;
   std::vector<int> found_;
   int folded_ = 0;
   int running_ = 0;
 
   // The printing thread's own.
-  std::vector<ResultRow> printedRows_;
+  int printed_ = 0;
+  std::vector<ResultRow> printedRows_;  // for the exports only
   int leftOut_ = 0;
 
   std::mutex progressMutex_;

@@ -1,25 +1,17 @@
 #include "cli/terminal_surface.h"
 
 #include "cli/output_text.h"
+#include "cli/row_format.h"
 
 namespace brisca::cli {
 
-static_assert(std::atomic<int>::is_always_lock_free, "the stop flag is set from a signal handler");
-
-TerminalSurface::TerminalSurface(std::string keyword, std::string site, std::atomic<int>& stopFlag,
-                                 Console& console, OutputEncoding encoding)
-    : ConsoleSurface(std::move(keyword), std::move(site)),
-      stopFlag_(stopFlag),
-      console_(console),
-      encoding_(encoding) {}
-
-bool TerminalSurface::StopRequested() const {
-  return stopFlag_.load() != 0;
-}
-
-void TerminalSurface::ClearStopRequest() {
-  stopFlag_.store(0);
-}
+TerminalSurface::TerminalSurface(Console& console, OutputEncoding encoding,
+                                 std::optional<RowFormat> format, bool keepRows, int rowsPerWrite)
+    : console_(console),
+      encoding_(encoding),
+      format_(format),
+      keepRows_(keepRows),
+      rowsPerWrite_(rowsPerWrite > 0 ? rowsPerWrite : 1) {}
 
 void TerminalSurface::Changed(const Progress& progress, Change, std::unique_lock<std::mutex>&) {
   if (!console_.ShowsProgress()) return;  // no line to build for nobody
@@ -31,6 +23,16 @@ void TerminalSurface::Changed(const Progress& progress, Change, std::unique_lock
     if (c == '\r' || c == '\n' || c == '\t') c = ' ';
   }
   console_.ShowProgress(ToOutput(line, encoding_));
+}
+
+void TerminalSurface::RowShown(const RunRow& row) {
+  ResultRow cells = CellsOf(row);
+  if (format_) {
+    console_.PrintRow(FormatRow(cells, encoding_, *format_));
+    // A page's last row is ready: the page goes out in one write.
+    if (row.number % rowsPerWrite_ == 0) console_.FlushRows();
+  }
+  if (keepRows_) kept_.push_back(std::move(cells));
 }
 
 }  // namespace brisca::cli

@@ -16,7 +16,7 @@
 
 #include "gui/about_sources.h"
 #include "gui/gui_inbox.h"
-#include "gui/gui_search_surface.h"
+#include "gui/gui_run_display.h"
 #include "gui/idle_tray.h"
 #include "gui/qt_text.h"
 #include "gui/result_table_model.h"
@@ -26,7 +26,7 @@
 #include "gui/ui_style.h"
 #include "gui/window_texts.h"
 #include "providers/host_table.h"
-#include "providers/providers.h"
+#include "providers/run_source.h"
 #include "search/search_state.h"
 
 namespace brisca::gui {
@@ -67,7 +67,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
   // a control that is already gone.
   inbox_ = GuiInbox::Create(this);
   results_ = std::make_shared<ResultList>();
-  sources_ = {WebSearchProvider, ShareSearchProvider, TorrentProviderA, TorrentProviderB};
+  sources_.fill(RunSource);
 
   setObjectName(QStringLiteral("MainWindow"));
   SetUpWindow(this, U(texts::kWindowCaption), true);
@@ -100,9 +100,10 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
   时钟1->setObjectName(QStringLiteral("时钟1"));
   时钟1->setInterval(0);
 
-  surface_ = std::make_shared<GuiSearchSurface>(results_, inbox_,
-                                                SurfaceControls{按钮1, 进度条1, 状态条1, this});
-  surface_->SetKeyword(ToGbk(编辑框1->text()));
+  display_ = std::make_shared<GuiRunDisplay>(results_, inbox_,
+                                             SurfaceControls{按钮1, 进度条1, 状态条1, this});
+  keyword_ = std::make_shared<SharedKeyword>();
+  keyword_->Set(ToGbk(编辑框1->text()));
   tray_ = std::make_unique<IdleTray>([this](int action) { TrayEventReceived(action); },
                                      [this] { close(); });
 
@@ -284,7 +285,7 @@ void MainWindow::ConnectHandlers() {
   // Enter in the search box presses the default button (which does nothing while disabled).
   connect(编辑框1, &QLineEdit::returnPressed, 按钮1, &QPushButton::click);
   connect(编辑框1, &QLineEdit::textChanged, this,
-          [this](const QString& text) { surface_->SetKeyword(ToGbk(text)); });
+          [this](const QString& text) { keyword_->Set(ToGbk(text)); });
   编辑框1->installEventFilter(this);
   // The list's context menu requests and keys are taken in eventFilter, which tells a right
   // click from the Menu key.

@@ -19,8 +19,8 @@
 #include <optional>
 #include <string>
 
+#include "providers/run_request.h"
 #include "search/result_list.h"
-#include "search/search_surface.h"
 
 class QCheckBox;
 class QKeyEvent;
@@ -37,7 +37,8 @@ class QTimer;
 namespace brisca::gui {
 
 class GuiInbox;
-class GuiSearchSurface;
+class GuiRunDisplay;
+class SharedKeyword;
 class IdleTray;
 class ResultTableModel;
 class StatusBar;
@@ -48,7 +49,7 @@ class MainWindow : public QWidget {
   static constexpr int kClientWidth = 696;
   static constexpr int kClientHeight = 651;
 
-  using SourceRoutine = std::function<void(SearchSurface&)>;
+  using SourceRoutine = RunRoutine;
   // The source boxes in the order the Search button tests them.
   enum SourceOrder { kWebSearch = 0, kShareSearch = 1, kTorrentA = 2, kTorrentB = 3 };
 
@@ -60,7 +61,7 @@ class MainWindow : public QWidget {
   // The routine a source box starts (tests put their own sources in).
   void SetSourceRoutine(SourceOrder order, SourceRoutine routine);
   ResultList& Results() { return *results_; }
-  // Source threads still holding the window's surface.
+  // Source threads still holding the window's display.
   long RunningSources() const;
   // The notification-area icon shown while "挂机" hides the window.
   IdleTray& Tray() { return *tray_; }
@@ -139,7 +140,8 @@ class MainWindow : public QWidget {
 
   std::shared_ptr<GuiInbox> inbox_;
   std::shared_ptr<ResultList> results_;
-  std::shared_ptr<GuiSearchSurface> surface_;
+  std::shared_ptr<GuiRunDisplay> display_;
+  std::shared_ptr<SharedKeyword> keyword_;
   ResultTableModel* model_ = nullptr;
   QScrollArea* scroller_ = nullptr;
   QWidget* form_ = nullptr;  // holds every control; never smaller than the start size

@@ -10,7 +10,7 @@
 #include <system_error>
 #include <thread>
 
-#include "gui/gui_search_surface.h"
+#include "gui/gui_run_display.h"
 #include "gui/idle_tray.h"
 #include "gui/main_window.h"
 #include "gui/message_box.h"
@@ -56,7 +56,7 @@ std::optional<std::string> MainWindow::NotConfiguredReasonOf(size_t i) const {
   if (routineReplaced_[i]) return std::nullopt;
   const SourceDefinition* definition = Sources().Find(kSourceRows[i].sourceId);
   if (definition == nullptr) return std::nullopt;
-  return NotConfiguredReason(*definition, surface_->SelectedSite());
+  return NotConfiguredReason(*definition, SelectedSiteHost());
 }
 
 void MainWindow::SetSourceRoutine(SourceOrder order, SourceRoutine routine) {
@@ -65,7 +65,7 @@ void MainWindow::SetSourceRoutine(SourceOrder order, SourceRoutine routine) {
 }
 
 long MainWindow::RunningSources() const {
-  return surface_.use_count() - 1;
+  return display_.use_count() - 1;
 }
 
 void MainWindow::SearchClicked() {
@@ -98,10 +98,19 @@ void MainWindow::StartSource(SourceOrder order) {
   if (!routine) return;
   // A Stop pressed between runs is not meant for this one.
   StopRequested.store(0);
+  RunRequest request;
+  request.sourceId = kSourceRows[static_cast<size_t>(order)].sourceId;
+  request.keyword = [keyword = keyword_] { return keyword->Get(); };
+  request.site = [] { return SelectedSiteHost(); };
+  request.stop.requested = [] { return StopRequested.load() != 0; };
+  request.stop.clear = [] { StopRequested.store(0); };
   try {
-    // Nobody waits for a source: the thread holds the surface (and through it the result
+    // Nobody waits for a source: the thread holds the display (and through it the result
     // list) for as long as it runs.
-    std::thread([surface = surface_, routine] { routine(*surface); }).detach();
+    std::thread([display = display_, routine, request = std::move(request)] {
+      RunDrawing drawing(*display);
+      routine(request, [&drawing](const RunEvent& event) { drawing.Draw(event); });
+    }).detach();
   } catch (const std::system_error&) {
     // No thread could be made: the search simply does not start.
   }

@@ -14,16 +14,16 @@ std::string PipelineRow::Address(int number) const {
   return source_->rowAddress(entry_, number, *run_);
 }
 
-RowPipeline::RowPipeline(SearchSurface& surface, const SourceDescription& source, RunContext& run,
-                         int pageCount)
-    : surface_(surface),
+RowPipeline::RowPipeline(const RunRequest& request, const SourceDescription& source,
+                         RunContext& run, int pageCount)
+    : request_(request),
       source_(source),
       run_(run),
       pageCount_(pageCount),
       ahead_(run.Parallel() > 1) {
   if (!ahead_) return;
   // Every thread of the pipeline sees the same stop request the skeleton tests.
-  stop_ = [&surface] { return surface.StopRequested(); };
+  stop_ = [&request] { return request.stop.Requested(); };
   run_.RefuseRequestsWhen(stop_);
   if (source.rowsMakeRequests) {
     rowTasks_ = std::make_unique<OrderedTasks<std::optional<ResolvedRow>>>(run.Parallel(), stop_);
@@ -51,7 +51,7 @@ void RowPipeline::ReadPages() {
     // Asked for right after the page before passed its stop test, as a plain loop asks; the
     // run's context refuses the request should Stop have been pressed since.
     ReadPage read;
-    read.page = source_.fetchResultPage(surface_, page, run_);
+    read.page = source_.fetchResultPage(request_, page, run_);
     if (SideBySide()) {
       // The page's rows start resolving at once, behind the rows of the pages before it;
       // a page that ends the results is the last one read.
@@ -98,7 +98,7 @@ void RowPipeline::TakePage(int page) {
   taken_ = 0;
   if (!ahead_) {
     takenPage_ = ReadPage();
-    takenPage_.page = source_.fetchResultPage(surface_, page, run_);
+    takenPage_.page = source_.fetchResultPage(request_, page, run_);
     return;
   }
   {

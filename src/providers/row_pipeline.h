@@ -55,7 +55,7 @@ class PipelineRow {
 class RowPipeline {
  public:
   // Right after the count: with more than one request per host, page 1 is asked for now.
-  RowPipeline(SearchSurface& surface, const SourceDescription& source, RunContext& run,
+  RowPipeline(const RunRequest& request, const SourceDescription& source, RunContext& run,
               int pageCount);
   // Waits for the page being fetched ahead and for the rows being resolved; rows not
   // started yet are dropped. Nothing of the pipeline runs once it is gone.
@@ -88,7 +88,7 @@ class RowPipeline {
   void ReadPages();  // the read-ahead thread
   void SubmitRows(const std::vector<PageEntry>& entries);
 
-  SearchSurface& surface_;
+  const RunRequest& request_;
   const SourceDescription& source_;
   RunContext& run_;
   const int pageCount_;

@@ -48,139 +48,128 @@ std::vector<PageEntry> MatchEntries(PageMatchers& matchers, std::string_view tit
 
 namespace {
 
-void SetCaption(SearchSurface& surface, const std::string& caption) {
-  if (!caption.empty()) surface.SetSearchCaption(caption);
-}
+// One run's state between its steps: what it tells its listener, and its rows.
+class Run {
+ public:
+  Run(const RunRequest& request, const SourceDescription& source, const RunListener& listener)
+      : request_(request), source_(source), listener_(listener) {}
 
-// What a run does the moment it finds the stop request; the report follows.
-void ActOnStop(SearchSurface& surface) {
-  surface.SetSearchCaption(IdleCaption());
-  surface.SetSearchEnabled(true);
-  surface.SetProgressPosition(surface.ProgressMaximum());
-}
-
-// Appends one row by the row protocol and fills it.
-void AddRow(SearchSurface& surface, const SourceDescription& source, const std::string& countText,
-            const PipelineRow& next) {
-  ResultList& list = surface.Results();
-  const int row = list.AppendEmptyRow();
-  list.SetCell(row, 0, std::to_string(list.RowCount()));
-  SetCaption(surface, source.rowCaption);
-  if (std::optional<std::string> title = next.Title()) {
-    list.SetCell(row, 1, std::move(*title));
-    list.SetCell(row, 2, next.Address(row + 1));
+  void Tell(RunEvent event) const {
+    if (listener_) listener_(event);
   }
-  const int rows = list.RowCount();
-  if (source.positionBeforeStatus) surface.SetProgressPosition(rows);
-  surface.SetStatusText(RowStatusText(countText, rows));
-  if (!source.positionBeforeStatus) surface.SetProgressPosition(rows);
-  SetCaption(surface, source.rowDoneCaption);
-}
+  bool StopRequested() const { return request_.stop.Requested(); }
+  int Rows() const { return rows_; }
 
-// The result pages and their rows, up to the end or the stop request; whether the run acted
-// on a stop. Returns once nothing of the run is running any more, so that the report's
-// clearing of the stop request cannot let a row start.
-bool RunPages(SearchSurface& surface, const SourceDescription& source, RunContext& run,
-              const std::string& countText, int countPages) {
-  const bool bounded = source.maxPages > 0 && countPages > source.maxPages;
-  const int pageCount = bounded ? source.maxPages : countPages;
-  RowPipeline pipeline(surface, source, run, pageCount);
-  for (int page = 1; page <= pageCount; ++page) {
-    pipeline.TakePage(page);
-    SetCaption(surface, source.pageCaption);
-    if (surface.StopRequested()) {
-      ActOnStop(surface);
-      return true;
+  // A row of the pipeline, whole, to the listener.
+  void AddRow(const PipelineRow& next) {
+    RowReady ready;
+    RunRow& row = ready.row;
+    row.number = ++rows_;
+    row.sourceId = request_.sourceId;
+    if (std::optional<std::string> title = next.Title()) {
+      row.title = std::move(*title);
+      row.address = next.Address(row.number);
+    } else {
+      row.titled = false;
     }
-    pipeline.PageAccepted(page);
-    if (pipeline.ResultsEnded()) {
-      run.Trace().Note("results end: page " + std::to_string(page) +
-                       " was answered with no entry not listed before; no further page asked for");
-      return false;
-    }
-    while (const std::optional<PipelineRow> row = pipeline.NextRow()) {
-      if (row->Stopped()) {
-        ActOnStop(surface);
-        return true;
+    Tell(std::move(ready));
+  }
+
+  // The result pages and their rows, up to the end or the stop request; whether the run
+  // acted on a stop. Returns once nothing of the run is running any more, so that the
+  // report's clearing of the stop request cannot let a row start.
+  bool RunPages(RunContext& run, int countPages) {
+    const bool bounded = source_.maxPages > 0 && countPages > source_.maxPages;
+    const int pageCount = bounded ? source_.maxPages : countPages;
+    RowPipeline pipeline(request_, source_, run, pageCount);
+    for (int page = 1; page <= pageCount; ++page) {
+      pipeline.TakePage(page);
+      Tell(PageDone{page});
+      if (StopRequested()) return true;
+      pipeline.PageAccepted(page);
+      if (pipeline.ResultsEnded()) {
+        run.Trace().Note("results end: page " + std::to_string(page) +
+                         " was answered with no entry not listed before; no further page asked "
+                         "for");
+        return false;
       }
-      AddRow(surface, source, countText, *row);
-      if (source.stopTestPerRow && surface.StopRequested()) {
-        ActOnStop(surface);
-        return true;
+      while (const std::optional<PipelineRow> row = pipeline.NextRow()) {
+        if (row->Stopped()) return true;
+        AddRow(*row);
+        if (source_.stopTestPerRow && StopRequested()) return true;
       }
     }
+    run.Trace().Note(bounded ? "results end: the most pages the source asks for (" +
+                                   std::to_string(pageCount) + ") were asked for"
+                             : "results end: the count's " + std::to_string(pageCount) +
+                                   " pages were asked for");
+    return false;
   }
-  run.Trace().Note(bounded ? "results end: the most pages the source asks for (" +
-                                 std::to_string(pageCount) + ") were asked for"
-                           : "results end: the count's " + std::to_string(pageCount) +
-                                 " pages were asked for");
-  return false;
-}
 
-// The end-of-search report. The stop request is read again here: a Stop pressed after the
-// last page still gives the stop summary, and the run that reports it clears it.
-void Report(SearchSurface& surface, const std::string& countText, int count) {
-  const int rows = surface.Results().RowCount();
-  const std::int64_t difference = static_cast<std::int64_t>(count) - rows;
-  if (surface.StopRequested()) {
-    surface.SetStatusText(StoppedSummary(countText, rows, difference));
-    surface.ClearStopRequest();
-  } else {
-    surface.SetStatusText(FinishedSummary(countText, rows, difference));
+  // The end. The stop request is read again here: a Stop pressed after the last page still
+  // gives the stop summary, and the run that reports it clears it (before the front end
+  // hears of the end, which may start the next run).
+  void End(const std::string& countText, int count, bool cutShort,
+           std::optional<RunOutcome> outcome) const {
+    RunEnded ended;
+    ended.rows = rows_;
+    ended.cutShort = cutShort;
+    ended.stopped = StopRequested();
+    if (ended.stopped) request_.stop.Clear();
+    ended.summary = RunSummary(countText, count, rows_, ended.stopped);
+    ended.outcome = std::move(outcome);
+    Tell(std::move(ended));
   }
-  surface.SetSearchCaption(IdleCaption());
-  surface.SetSearchEnabled(true);
-  surface.SetProgressPosition(surface.ProgressMaximum());
-  if (rows == 0) surface.ShowFailureMessage(FailureMessageText());
-}
+
+ private:
+  const RunRequest& request_;
+  const SourceDescription& source_;
+  const RunListener& listener_;
+  int rows_ = 0;
+};
 
 }  // namespace
 
 SourceDescription RowPacedSource() {
   SourceDescription source;
-  source.countCaption = SearchingCaption(0);
-  source.pageCaption = SearchingCaption(1);
-  source.rowCaption = SearchingCaption(2);
-  source.rowDoneCaption = SearchingCaption(3);
+  source.pacing.count = 0;
+  source.pacing.page = 1;
+  source.pacing.row = 2;
+  source.pacing.rowDone = 3;
   return source;
 }
 
 SourceDescription PagePacedSource() {
   SourceDescription source;
-  source.startCaption = SearchingCaption(1);
-  source.pagesCaption = SearchingCaption(2);
-  source.pageCaption = SearchingCaption(3);
-  source.positionBeforeStatus = true;
+  source.pacing.start = 1;
+  source.pacing.pages = 2;
+  source.pacing.page = 3;
+  source.pacing.positionBeforeStatus = true;
   source.stopTestPerRow = true;
   return source;
 }
 
-void RunSearch(SearchSurface& surface, const SourceDescription& source, const RunOptions& options) {
-  RunContext run(source.fetch, options, source.maxParallel);
+void RunSearch(const RunRequest& request, const SourceDescription& source,
+               const RunListener& listener) {
+  RunContext context(source.fetch, request.options, source.maxParallel);
+  Run run(request, source, listener);
 
-  surface.Results().Clear();
-  surface.SetProgressPosition(0);
-  surface.SetSearchEnabled(false);
-  SetCaption(surface, source.startCaption);
-  if (auto reason = source.notConfigured ? source.notConfigured(surface) : std::nullopt) {
-    ReportNotConfigured(surface, std::move(*reason), run.Trace());
-    Report(surface, "0", 0);
+  run.Tell(RunStarted{request.sourceId, source.pacing});
+  if (auto reason = source.notConfigured ? source.notConfigured(request) : std::nullopt) {
+    run.End("0", 0, false, NotConfiguredOutcome(std::move(*reason), context.Trace()));
     return;
   }
 
-  const std::string countPage = source.fetchCountPage(surface, run);
-  SetCaption(surface, source.countCaption);
-  std::string countText = source.countText(countPage, run);
+  const std::string countPage = source.fetchCountPage(request, context);
+  std::string countText = source.countText(countPage, context);
   const int count = CountValue(countText);
-  surface.SetProgressMaximum(count);
   if (countText.empty()) countText.push_back('0');
   const int pageCount = PageCountFor(count, source.pageSize);
-  SetCaption(surface, source.pagesCaption);
+  run.Tell(CountKnown{countText, count, pageCount});
 
-  const bool stopped = RunPages(surface, source, run, countText, pageCount);
+  const bool cutShort = run.RunPages(context, pageCount);
 
-  ReportRunOutcome(surface, source, run.Trace(), surface.Results().RowCount(), stopped);
-  Report(surface, countText, count);
+  run.End(countText, count, cutShort, RunOutcomeOf(source, context.Trace(), run.Rows(), cutShort));
 }
 
 }  // namespace brisca

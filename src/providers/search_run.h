@@ -2,8 +2,8 @@
 // The run every search source follows. A source is described by its captions, the points
 // where it tests the stop request, and a handful of steps (fetch the count page, read the
 // count, fetch a result page, pick its entries, make a row's title and address); RunSearch
-// does everything else: the list, the Search button, the progress bar, the status texts, the
-// end-of-search report and the failure message.
+// does everything else: the events the front end draws (started, count known, each page done,
+// each row ready, ended with the summary and the verdict) and the stop request.
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -16,7 +16,7 @@
 
 #include "providers/run_context.h"
 #include "regex/regex_matcher.h"
-#include "search/search_surface.h"
+#include "providers/run_request.h"
 
 namespace brisca {
 
@@ -82,17 +82,9 @@ std::vector<PageEntry> MatchEntries(PageMatchers& matchers, std::string_view tit
                                     std::string_view linkPattern, std::string&& region);
 
 struct SourceDescription {
-  // Captions the Search button gets at fixed points of the run; an empty one leaves the
-  // caption as it is at that point.
-  std::string startCaption;    // right after the button is disabled
-  std::string countCaption;    // once the count page has come back
-  std::string pagesCaption;    // once the number of pages is known
-  std::string pageCaption;     // after each result page has come back
-  std::string rowCaption;      // right after a row has been appended
-  std::string rowDoneCaption;  // after a row's status text and progress position
-
-  // Per row: the progress position is set before the status text (otherwise after it).
-  bool positionBeforeStatus = false;
+  // Where the Search button's caption steps come (search/run_events.h); handed to the front
+  // end with the run's start.
+  RunPacing pacing;
   // The stop request is tested after every row as well as after every result page.
   bool stopTestPerRow = false;
   // Hits a result page holds: the count divided by it, rounded up, is the number of pages.
@@ -106,20 +98,20 @@ struct SourceDescription {
   int maxParallel = RunOptions::kDefaultParallel;
 
   // Asked before the first request: the sentence saying what has no site when the source
-  // (or the cloud-drive site chosen on the surface) is not configured; the run then sends
+  // (or the cloud-drive site the request names) is not configured; the run then sends
   // nothing. An empty function runs always.
-  std::function<std::optional<std::string>(SearchSurface&)> notConfigured;
+  std::function<std::optional<std::string>(const RunRequest&)> notConfigured;
   // Whom the verdict's sentence names, asked when the run ends.
   std::function<VerdictContext()> verdictContext;
 
   // Every step gets the run's context: its requests go through it (run.Fetch) and what a
   // step finds on a page goes into its trace.
-  // The count page, with the keyword (and site) read from the surface now.
-  std::function<std::string(SearchSurface&, RunContext& run)> fetchCountPage;
+  // The count page, with the keyword (and site) read from the request now.
+  std::function<std::string(const RunRequest&, RunContext& run)> fetchCountPage;
   // The hit count as the status texts show it; empty when the page has no count.
   std::function<std::string(std::string_view countPage, RunContext& run)> countText;
   // Result page `page` (1 to the page count).
-  std::function<FetchedPage(SearchSurface&, int page, RunContext& run)> fetchResultPage;
+  std::function<FetchedPage(const RunRequest&, int page, RunContext& run)> fetchResultPage;
   // The entries of result page `page`, in page order.
   std::function<std::vector<PageEntry>(const FetchedPage& page, int number, PageMatchers&,
                                        RunContext& run)>
@@ -141,8 +133,9 @@ struct SourceDescription {
 SourceDescription RowPacedSource();
 SourceDescription PagePacedSource();
 
-// One search run on the calling thread, to its end.
-void RunSearch(SearchSurface& surface, const SourceDescription& source,
-               const RunOptions& options = {});
+// One search run on the calling thread, to its end, with `request`'s keyword, site, options
+// and stop; `listener` is told every event.
+void RunSearch(const RunRequest& request, const SourceDescription& source,
+               const RunListener& listener);
 
 }  // namespace brisca

@@ -43,6 +43,12 @@ std::string FinishedSummary(std::string_view countText, int rows, std::int64_t f
   return RowStatusText(countText, rows) + filteredOut + std::to_string(filtered) + faulty;
 }
 
+std::string RunSummary(std::string_view countText, int count, int rows, bool stopped) {
+  const std::int64_t difference = static_cast<std::int64_t>(count) - rows;
+  return stopped ? StoppedSummary(countText, rows, difference)
+                 : FinishedSummary(countText, rows, difference);
+}
+
 const std::string& FailureMessageText() {
   static const std::string text =
       Gbk("搜索失败,无任何结果！原因如下：\r\n\r\n"

@@ -20,6 +20,9 @@ std::string StoppedSummary(std::string_view countText, int rows, std::int64_t re
 // The row text followed by "　丨过滤了 " + filtered + " 个错误数据!": the summary of a run
 // that went through all its pages.
 std::string FinishedSummary(std::string_view countText, int rows, std::int64_t filtered);
+// The summary of a run with `rows` rows for the site's `count`: the stop one when it was
+// stopped, the finished one otherwise.
+std::string RunSummary(std::string_view countText, int count, int rows, bool stopped);
 
 // The text of the failure message box shown when a run ends with an empty list.
 const std::string& FailureMessageText();

@@ -110,8 +110,8 @@ std::string Capture(const PageCapture& capture, std::string_view page,
 }
 
 // The site choice, read only by a source whose address names it.
-std::string SiteFor(std::string_view address, SearchSurface& surface) {
-  return address.find("{site}") != std::string_view::npos ? surface.SelectedSite() : std::string();
+std::string SiteFor(std::string_view address, const RunRequest& request) {
+  return address.find("{site}") != std::string_view::npos ? request.Site() : std::string();
 }
 
 }  // namespace
@@ -229,16 +229,16 @@ SourceDescription DescribeSource(const SourceDefinition& definition, PageFetcher
   source.fetch = std::move(fetch);
   source.maxParallel = d->maxParallel;
   // The host, the site and the keyword are read afresh for every address.
-  source.fetchCountPage = [d](SearchSurface& surface, RunContext& run) {
+  source.fetchCountPage = [d](const RunRequest& request, RunContext& run) {
     return FetchRequest(
-        run, *d, CountAddressOf(*d, surface.Keyword(), SiteFor(d->countAddress, surface)), "count");
+        run, *d, CountAddressOf(*d, request.Keyword(), SiteFor(d->countAddress, request)), "count");
   };
   source.countText = [d](std::string_view page, RunContext& run) {
     return CountTextOf(*d, page, &run.Trace());
   };
-  source.fetchResultPage = [d](SearchSurface& surface, int page, RunContext& run) {
+  source.fetchResultPage = [d](const RunRequest& request, int page, RunContext& run) {
     return FetchResult(run, *d,
-                       PageAddressOf(*d, surface.Keyword(), SiteFor(d->pageAddress, surface), page),
+                       PageAddressOf(*d, request.Keyword(), SiteFor(d->pageAddress, request), page),
                        "page " + std::to_string(page));
   };
   source.pageEntries = [d](const FetchedPage& page, int number, PageMatchers& matchers,

@@ -64,11 +64,11 @@ VerdictContext VerdictContextOf(const SourceDefinition& definition) {
   return {definition.name, EffectiveHost(definition), definition.hostVariable};
 }
 
-void ReportRunOutcome(SearchSurface& surface, const SourceDescription& source, RunTrace& trace,
-                      int rows, bool stopped) {
-  if (!trace.Recording()) return;
+std::optional<RunOutcome> RunOutcomeOf(const SourceDescription& source, RunTrace& trace, int rows,
+                                       bool stopped) {
+  if (!trace.Recording()) return std::nullopt;
   TraceFacts facts = trace.Facts();
-  // The list is the truth about rows: a stop may have cut a page's entries short.
+  // The rows made ready are the truth: a stop may have cut a page's entries short.
   facts.rows = rows;
   facts.stopped = stopped;
   RunOutcome outcome;
@@ -77,16 +77,16 @@ void ReportRunOutcome(SearchSurface& surface, const SourceDescription& source, R
   const VerdictContext context = source.verdictContext ? source.verdictContext() : VerdictContext{};
   outcome.sentence = VerdictSentence(outcome.verdict, facts, context);
   if (rows == 0) outcome.trace = trace.Text();
-  surface.ReportOutcome(outcome);
+  return outcome;
 }
 
-void ReportNotConfigured(SearchSurface& surface, std::string reason, RunTrace& trace) {
+RunOutcome NotConfiguredOutcome(std::string reason, RunTrace& trace) {
   trace.Note("not configured: no request sent");
   RunOutcome outcome;
   outcome.verdict = Verdict::NotConfigured;
   outcome.sentence = std::move(reason);
   outcome.trace = trace.Text();
-  surface.ReportOutcome(outcome);
+  return outcome;
 }
 
 }  // namespace brisca

@@ -1,7 +1,7 @@
 #pragma once
 // A definition's side of the verdict: whether a source can run at all (a host, and for a
 // source that searches a cloud-drive site, a chosen site), whom the sentence names, and the
-// outcome a finished run reports to its surface.
+// outcome a finished run reports with its end.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,11 +25,11 @@ std::optional<std::string> NotConfiguredReason(const SourceDefinition& definitio
 
 VerdictContext VerdictContextOf(const SourceDefinition& definition);
 
-// What RunSearch hands its surface at the end of a run with `rows` rows, `stopped` when it
-// acted on a stop (nothing when the run's trace is not recording), and for a run that sent
-// nothing because of `reason`.
-void ReportRunOutcome(SearchSurface& surface, const SourceDescription& source, RunTrace& trace,
-                      int rows, bool stopped);
-void ReportNotConfigured(SearchSurface& surface, std::string reason, RunTrace& trace);
+// What RunSearch tells at the end of a run with `rows` rows, `stopped` when it acted on a stop
+// (nothing when the run's trace is not recording), and for a run that sent nothing because
+// of `reason`.
+std::optional<RunOutcome> RunOutcomeOf(const SourceDescription& source, RunTrace& trace, int rows,
+                                       bool stopped);
+RunOutcome NotConfiguredOutcome(std::string reason, RunTrace& trace);
 
 }  // namespace brisca

@@ -25,6 +25,19 @@ int ResultList::AppendEmptyRow() {
   return row;
 }
 
+int ResultList::AppendRow(std::string title, std::string address) {
+  int rows;
+  {
+    std::lock_guard lock(mutex_);
+    ResultRow& row = rows_.emplace_back();
+    rows = static_cast<int>(rows_.size());
+    row.cells = {std::to_string(rows), std::move(title), std::move(address)};
+    ++version_;
+  }
+  Notify({ResultListChange::Kind::RowAppended, rows - 1});
+  return rows;
+}
+
 int ResultList::RowCount() const {
   std::lock_guard lock(mutex_);
   return static_cast<int>(rows_.size());

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "search/run_events.h"
+
 namespace brisca {
 
 // Column 0 the row number, column 1 the title, column 2 the download address (GBK).
@@ -18,6 +20,11 @@ struct ResultRow {
   const std::string& title() const { return cells[1]; }
   const std::string& address() const { return cells[2]; }
 };
+
+// A ready row's three cells, numbered as the run numbered it.
+inline ResultRow CellsOf(const RunRow& row) {
+  return ResultRow{{std::to_string(row.number), row.title, row.address}};
+}
 
 struct ResultListChange {
   enum class Kind { Cleared, RowAppended, CellChanged };
@@ -32,6 +39,8 @@ class ResultList {
 
   void Clear();
   int AppendEmptyRow();  // returns the new row's 0-based index
+  // Appends a whole row numbered after the rows before it; returns the rows there are now.
+  int AppendRow(std::string title, std::string address);
   int RowCount() const;
   void SetCell(int row, int column, std::string text);  // a missing row or column is ignored
   std::string Cell(int row, int column) const;          // empty for a missing row or column

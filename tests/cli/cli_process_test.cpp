@@ -332,9 +332,8 @@ TEST(CliProcess, FirstSignalStopsAfterThePageSecondEndsAt130) {
     } else {
       EXPECT_EQ(r.exitCode, 130) << r.err;
       EXPECT_EQ(r.termSignal, 0);
-      // Rows 1 to 9 were complete (a later row had been appended); row 10 would have been
-      // printed at the end of the run, which never came.
-      EXPECT_EQ(LinesOf(r.out).size(), 9u) << r.out;
+      // Page 1's ten rows were printed as each was ready; the end of the run never came.
+      EXPECT_EQ(LinesOf(r.out).size(), 10u) << r.out;
       EXPECT_EQ(r.err, "");
     }
   }

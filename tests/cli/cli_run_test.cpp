@@ -16,8 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/append_row.h"
 #include "cli/cli_run.h"
+#include "cli/output_text.h"
+#include "support/scripted_run.h"
 #include "text/gbk.h"
 
 namespace brisca::cli {
@@ -40,36 +41,36 @@ RunResult RunCli(std::vector<std::string> args, const SourceRoutine& routine, Ru
   std::atomic<int> stop{0};
   RunResult result;
   const ConsoleStreams streams{out, err, setup.terminal, setup.columns};
-  result.code = RunBriscaCli(args, streams, stop, [&](SearchSurface& surface) {
-    result.routineRan = true;
-    routine(surface);
-  });
+  result.code = RunBriscaCli(args, streams, stop,
+                             [&](const RunRequest& request, const RunListener& listener) {
+                               result.routineRan = true;
+                               routine(request, listener);
+                             });
   result.out = out.str();
   result.err = err.str();
   return result;
 }
 
-using testkit::AddRow;
+using testkit::ScriptedRun;
 
-const std::string kFailure =
-    "搜索失败,无任何结果！原因如下：\r\n\r\n1、搜索关键字问题,请勿输入较长关键字!";
-
-void EmptyRun(SearchSurface& surface) {
-  surface.Results().Clear();
-  surface.SetStatusText(Gbk("搜索到 0 个结果!　丨成功了 0个结果!　丨过滤了 0 个错误数据!"));
-  surface.ShowFailureMessage(Gbk(kFailure));
+// The failure message box's text as brisca-cli prints it: one line each.
+std::string FailureLines() {
+  std::string lines;
+  for (const std::string& line : SplitLines(FailureMessageText())) lines += Utf8(line) + "\n";
+  return lines;
 }
 
-void TwoRowRun(SearchSurface& surface) {
-  surface.Results().Clear();
-  surface.SetSearchEnabled(false);
-  surface.SetProgressMaximum(2);
-  AddRow(surface, "第一", "http://pan.example/1");
-  surface.SetStatusText(Gbk("搜索到 2 个结果!　丨成功了 1个结果!"));
-  AddRow(surface, "第二", "http://pan.example/2");
-  surface.SetStatusText(Gbk("搜索到 2 个结果!　丨成功了 2个结果!　丨过滤了 0 个错误数据!"));
-  surface.SetSearchCaption(Gbk("搜索/回车"));
-  surface.SetSearchEnabled(true);
+void EmptyRun(const RunRequest& request, const RunListener& listener) {
+  ScriptedRun run(request, listener);
+  run.End();
+}
+
+void TwoRowRun(const RunRequest& request, const RunListener& listener) {
+  ScriptedRun run(request, listener);
+  run.Count("2");
+  run.Row("第一", "http://pan.example/1");
+  run.Row("第二", "http://pan.example/2");
+  run.End();
 }
 
 std::vector<std::string> LinesOf(const std::string& text) {
@@ -108,7 +109,9 @@ TEST(CliRun, NearPlaceholdersAndSpacesAreKeywords) {
   for (const std::string& keyword :
        {kPlaceholder.substr(1), kPlaceholder + "x", std::string(" "), std::string("  ")}) {
     std::string seen;
-    const RunResult r = RunCli({keyword}, [&](SearchSurface& s) { seen = s.Keyword(); });
+    const RunResult r = RunCli({keyword}, [&](const RunRequest& request, const RunListener&) {
+      seen = request.Keyword();
+    });
     EXPECT_TRUE(r.routineRan) << keyword;
     EXPECT_EQ(seen, Gbk(keyword));
   }
@@ -153,9 +156,9 @@ TEST(CliRun, KeywordAndSiteReachTheSurfaceAsGbk) {
   };
   for (const Case& c : cases) {
     std::string keyword, site;
-    const RunResult r = RunCli(c.args, [&](SearchSurface& s) {
-      keyword = s.Keyword();
-      site = s.SelectedSite();
+    const RunResult r = RunCli(c.args, [&](const RunRequest& request, const RunListener&) {
+      keyword = request.Keyword();
+      site = request.Site();
     });
     EXPECT_TRUE(r.routineRan) << testing::PrintToString(c.args);
     EXPECT_EQ(keyword, c.keyword);
@@ -173,10 +176,10 @@ TEST(CliRun, SiteThatIsNeitherCaptionNorHostIsRefused) {
   EXPECT_EQ(RunCli({"--encoding", "gbk", "--site", "百度网盘", "k"}, TwoRowRun).code, kExitUsage);
 }
 
-// A row is printed once the next row is appended (the last at the end). On a terminal each
-// is written then; into a pipe or file they go a page at a time (the web source's 10 rows):
-// the rows before a page's last one when it is appended, the rest with the next page.
-TEST(CliRun, RowIsPrintedOnceTheNextRowIsAppended) {
+// A row is printed the moment it is ready. On a terminal it is written then; into a pipe or
+// file the rows go a page at a time (the web source's 10 rows): a page's rows once its last
+// is ready, the rest at the end.
+TEST(CliRun, RowIsPrintedTheMomentItIsReady) {
   const auto rowsUpTo = [](int n) {
     std::string text;
     for (int i = 1; i <= n; ++i) {
@@ -188,29 +191,26 @@ TEST(CliRun, RowIsPrintedOnceTheNextRowIsAppended) {
     SCOPED_TRACE(terminal ? "terminal" : "pipe");
     std::ostringstream out, err;
     std::atomic<int> stop{0};
-    std::vector<std::string> seenAfterEachAppend;
+    std::vector<std::string> seenBeforeEachRow;
     const ConsoleStreams streams{out, err, false, 80, terminal};
     const std::vector<std::string> args = {"kw"};
-    const int code = RunBriscaCli(args, streams, stop, [&](SearchSurface& s) {
-      s.Results().Clear();
-      for (int i = 1; i <= 12; ++i) {
-        const int row = s.Results().AppendEmptyRow();
-        seenAfterEachAppend.push_back(out.str());
-        s.Results().SetCell(row, 0, std::to_string(i));
-        s.Results().SetCell(row, 1, "t" + std::to_string(i));
-        s.Results().SetCell(row, 2, "a" + std::to_string(i));
-      }
-      seenAfterEachAppend.push_back(out.str());
-    });
+    const int code = RunBriscaCli(
+        args, streams, stop, [&](const RunRequest& request, const RunListener& listener) {
+          ScriptedRun run(request, listener);
+          for (int i = 1; i <= 12; ++i) {
+            seenBeforeEachRow.push_back(out.str());
+            run.Row("t" + std::to_string(i), "a" + std::to_string(i));
+          }
+          seenBeforeEachRow.push_back(out.str());
+          run.End();
+        });
     EXPECT_EQ(code, kExitFound);
-    ASSERT_EQ(seenAfterEachAppend.size(), 13u);
-    for (int appended = 1; appended <= 12; ++appended) {
-      const int written = terminal ? appended - 1 : appended >= 10 ? 9 : 0;
-      EXPECT_EQ(seenAfterEachAppend[static_cast<std::size_t>(appended - 1)], rowsUpTo(written))
-          << "after row " << appended << " was appended";
+    ASSERT_EQ(seenBeforeEachRow.size(), 13u);
+    for (int told = 0; told <= 12; ++told) {
+      const int written = terminal ? told : told >= 10 ? 10 : 0;
+      EXPECT_EQ(seenBeforeEachRow[static_cast<std::size_t>(told)], rowsUpTo(written))
+          << "after " << told << " rows were ready";
     }
-    // The last row waits for the end either way.
-    EXPECT_EQ(seenAfterEachAppend[12], rowsUpTo(terminal ? 11 : 9));
     EXPECT_EQ(out.str(), rowsUpTo(12));
   }
 }
@@ -234,21 +234,22 @@ TEST(CliRun, EmptyRunPrintsTheFailureTextThenTheSummaryAndExits1) {
   EXPECT_EQ(r.code, kExitNoRows);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err,
-            "搜索失败,无任何结果！原因如下：\n\n1、搜索关键字问题,请勿输入较长关键字!\n"
-            "搜索到 0 个结果!　丨成功了 0个结果!　丨过滤了 0 个错误数据!\n");
-  // A source that ends empty without a failure box still exits 1.
-  EXPECT_EQ(RunCli({"kw"}, [](SearchSurface&) {}).code, kExitNoRows);
+            FailureLines() + "搜索到 0 个结果!　丨成功了 0个结果!　丨过滤了 0 个错误数据!\n");
+  // A source that tells nothing (not even its end) still exits 1, and prints nothing.
+  const RunResult silent = RunCli({"kw"}, [](const RunRequest&, const RunListener&) {});
+  EXPECT_EQ(silent.code, kExitNoRows);
+  EXPECT_EQ(silent.err, "");
 }
 
-TEST(CliRun, StopFlagIsTheSurfacesStopRequest) {
+TEST(CliRun, StopFlagIsTheRequestsStopRequest) {
   std::ostringstream out, err;
   std::atomic<int> stop{1};
   const ConsoleStreams streams{out, err, false, 80};
   const std::vector<std::string> args = {"kw"};
   bool seen = false;
-  RunBriscaCli(args, streams, stop, [&](SearchSurface& s) {
-    seen = s.StopRequested();
-    s.ClearStopRequest();
+  RunBriscaCli(args, streams, stop, [&](const RunRequest& request, const RunListener&) {
+    seen = request.stop.Requested();
+    request.stop.Clear();
   });
   EXPECT_TRUE(seen);
   EXPECT_EQ(stop.load(), 0);
@@ -268,7 +269,8 @@ TEST(CliRun, TerminalShowsOneProgressLineRedrawnInPlace) {
   EXPECT_NE(progress.find(clear + "0/2"), std::string::npos) << progress;
   // The caption, position/maximum and the status text, cut to 29 columns.
   EXPECT_NE(progress.find(clear + "0/2 搜索到 2 个结果!　丨成功\r"), std::string::npos) << progress;
-  EXPECT_NE(progress.find(clear + "搜索/回车 0/2 搜索到 2 个结"), std::string::npos) << progress;
+  EXPECT_NE(progress.find(clear + "1/2 搜索到 2 个结果!　丨成功\r"), std::string::npos) << progress;
+  EXPECT_NE(progress.find(clear + "搜索/回车 2/2 搜索到 2 个结"), std::string::npos) << progress;
   size_t at = 0;
   while ((at = progress.find(clear, at)) != std::string::npos) {
     at += clear.size();
@@ -323,14 +325,15 @@ TEST_F(CliExport, BothLayoutsWriteTheExportWindowsBytes) {
 }
 
 TEST_F(CliExport, EqualTitlesGetNumberedFilesAndALineSaysSo) {
-  const RunResult r = RunCli({"--export-each", folder_.string(), "kw"}, [](SearchSurface& s) {
-    s.Results().Clear();
-    s.SetSearchEnabled(false);
-    for (const char* address : {"http://pan.example/1", "http://pan.example/2"}) {
-      AddRow(s, "同名", address);
-    }
-    s.SetSearchEnabled(true);
-  });
+  const RunResult r = RunCli({"--export-each", folder_.string(), "kw"},
+                             [](const RunRequest& request, const RunListener& listener) {
+                               ScriptedRun run(request, listener);
+                               for (const char* address :
+                                    {"http://pan.example/1", "http://pan.example/2"}) {
+                                 run.Row("同名", address);
+                               }
+                               run.End();
+                             });
   EXPECT_EQ(r.code, kExitFound) << r.err;
   EXPECT_EQ(Files(), (std::vector<std::string>{"同名 (2).txt", "同名.txt"}));
   EXPECT_EQ(Read(folder_ / "同名 (2).txt"), Gbk("地址：http://pan.example/2"));

@@ -235,9 +235,9 @@ TEST(LinkCheckStop, ASecondSigintStillPrintsTheRowsHandedOnThenEnds130) {
   const ChildResult r = process->Wait();
   ASSERT_TRUE(ended) << r.out << r.err;
   EXPECT_EQ(r.exitCode, 130) << r.err;
-  // Rows 1 to 9 were handed on (row 10 is complete only when the source ends): each printed,
-  // in order, none with a state it was never given.
-  ExpectRowsUnknown(r.out, 9);
+  // Page 1's ten rows were handed on, each as it was ready: each printed, in order, none with
+  // a state it was never given.
+  ExpectRowsUnknown(r.out, 10);
 }
 
 // The addresses of a result page that sent --check-links into the user's own network: before

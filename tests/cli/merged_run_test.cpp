@@ -14,11 +14,11 @@
 #include <thread>
 #include <vector>
 
-#include "cli/append_row.h"
 #include "cli/cli_run.h"
 #include "cli/merged_run.h"
 #include "links/fold_key.h"
 #include "support/loopback_site.h"
+#include "support/scripted_run.h"
 #include "support/share_search_emulator.h"
 #include "support/sources_folder.h"
 #include "support/torrent_a_emulator.h"
@@ -307,26 +307,29 @@ class CloudDisk {
   LoopbackSite site_;
 };
 
-using testkit::AddRow;
+using testkit::ScriptedRun;
 
 const std::string kMagnet = std::string("magnet:?xt=urn:btih:") + kHashLower;
 const std::string kMissing = "文件已经失效或被删除！";
+// The summary of the scripted run of eight rows.
+const std::string kEightRows = "搜索到 8 个结果!　丨成功了 8个结果!　丨过滤了 0 个错误数据!";
 
 class LinkChecks : public MergedRunTest {
  protected:
   // One row per kind of share, a repeat, and rows that are no share links.
   SourceRoutine Rows() {
-    return [this](SearchSurface& surface) {
-      surface.Results().Clear();
-      AddRow(surface, "取消", disk_.Link("cancelled"));
-      AddRow(surface, "删除", disk_.Link("removed"));
-      AddRow(surface, "有效", disk_.Link("alive"));
-      AddRow(surface, "超时", disk_.Link("slow"));
-      AddRow(surface, "繁忙", disk_.Link("busy"));
-      AddRow(surface, "种子", kMagnet);
-      AddRow(surface, "失效", Gbk(kMissing));
-      AddRow(surface, "又取消", disk_.Link("cancelled"));
-      surface.SetStatusText(Gbk("搜索到 8 个结果!"));
+    return [this](const RunRequest& request, const RunListener& listener) {
+      ScriptedRun run(request, listener);
+      run.Count("8");
+      run.Row("取消", disk_.Link("cancelled"));
+      run.Row("删除", disk_.Link("removed"));
+      run.Row("有效", disk_.Link("alive"));
+      run.Row("超时", disk_.Link("slow"));
+      run.Row("繁忙", disk_.Link("busy"));
+      run.Row("种子", kMagnet);
+      run.Row("失效", Gbk(kMissing));
+      run.Row("又取消", disk_.Link("cancelled"));
+      run.End();
     };
   }
   CloudDisk disk_;
@@ -343,7 +346,7 @@ TEST_F(LinkChecks, EachRowGetsItsStateInOrder) {
                        "6\t种子\t" + kMagnet + "\t-\n" +                   //
                        "7\t失效\t" + kMissing + "\t-\n" +                  //
                        "8\t又取消\t" + disk_.Link("cancelled") + "\tdead\n");
-  EXPECT_EQ(r.err, "搜索到 8 个结果!\n");
+  EXPECT_EQ(r.err, kEightRows + "\n");
   // The repeat was not asked for again.
   int cancelled = 0;
   for (const std::string& target : disk_.Site().Targets()) cancelled += target == "/s/cancelled";
@@ -360,17 +363,20 @@ TEST_F(LinkChecks, AliveOnlyLeavesDeadRowsOutAndCountsThem) {
                           "\",\"link\":\"alive\"}");
   EXPECT_EQ(lines[3],
             "{\"number\":4,\"title\":\"种子\",\"address\":\"" + kMagnet + "\",\"link\":\"-\"}");
-  EXPECT_EQ(r.err, "失效 3 个\n搜索到 8 个结果!\n");
+  EXPECT_EQ(r.err, "失效 3 个\n" + kEightRows + "\n");
 }
 
 TEST_F(LinkChecks, AliveOnlyWithEveryRowDeadExitsOne) {
-  const RunResult r = Run({"--alive-only", "测试"}, [this](SearchSurface& surface) {
-    AddRow(surface, "取消", disk_.Link("cancelled"));
-    surface.SetStatusText(Gbk("搜索到 1 个结果!"));
-  });
+  const RunResult r =
+      Run({"--alive-only", "测试"}, [this](const RunRequest& request, const RunListener& listener) {
+        ScriptedRun run(request, listener);
+        run.Count("1");
+        run.Row("取消", disk_.Link("cancelled"));
+        run.End();
+      });
   EXPECT_EQ(r.code, kExitNoRows);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "失效 1 个\n搜索到 1 个结果!\n");
+  EXPECT_EQ(r.err, "失效 1 个\n搜索到 1 个结果!　丨成功了 1个结果!　丨过滤了 0 个错误数据!\n");
 }
 
 TEST_F(LinkChecks, TraceRecordsEachCheck) {

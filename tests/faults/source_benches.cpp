@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "providers/builtin_sources.h"
+#include "providers/run_source.h"
 #include "support/share_search_emulator.h"
 #include "support/torrent_a_emulator.h"
 #include "support/torrent_b_emulator.h"
@@ -50,7 +50,9 @@ class WebSearchBench final : public SourceBench {
     web_.PointHostVariable();
   }
   std::string SiteHostPort() const override { return web_.HostPort(); }
-  SourceDescription Source(PageFetcher fetch) const override { return WebSearchSource(fetch); }
+  SourceDescription Source(PageFetcher fetch) const override {
+    return DescriptionOfSource("web", fetch);
+  }
   std::vector<FaultStep> Steps() const override {
     return {Count("&first=1"), Page(1, 1, "&first=1&FORM=PQRE"), Page(2, 2, "&first=11&FORM=PQRE")};
   }
@@ -72,7 +74,9 @@ class ShareSearchBench final : public SourceBench {
     share_.PointHostVariables();
   }
   std::string SiteHostPort() const override { return share_.Site().HostPort(); }
-  SourceDescription Source(PageFetcher fetch) const override { return ShareSearchSource(fetch); }
+  SourceDescription Source(PageFetcher fetch) const override {
+    return DescriptionOfSource("share", fetch);
+  }
   // Per row a detail page and a download page: row k's are requests 2k and 2k + 1 on the
   // first result page, and the second page comes after row 10's.
   std::vector<FaultStep> Steps() const override {
@@ -103,7 +107,9 @@ class TorrentABench final : public SourceBench {
     torrent_.PointHostVariable();
   }
   std::string SiteHostPort() const override { return torrent_.HostPort(); }
-  SourceDescription Source(PageFetcher fetch) const override { return TorrentASource(fetch); }
+  SourceDescription Source(PageFetcher fetch) const override {
+    return DescriptionOfSource("bt1", fetch);
+  }
   // One detail page per row, right after its result page.
   std::vector<FaultStep> Steps() const override {
     const std::string gone = "地址已和谐";
@@ -129,7 +135,9 @@ class TorrentBBench final : public SourceBench {
     torrent_.PointHostVariable();
   }
   std::string SiteHostPort() const override { return torrent_.HostPort(); }
-  SourceDescription Source(PageFetcher fetch) const override { return TorrentBSource(fetch); }
+  SourceDescription Source(PageFetcher fetch) const override {
+    return DescriptionOfSource("bt2", fetch);
+  }
   std::vector<FaultStep> Steps() const override {
     return {Count("&p=1"), Page(1, 1, "&p=1"), Page(2, 2, "&p=2")};
   }

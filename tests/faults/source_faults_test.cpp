@@ -60,7 +60,7 @@ RunOutcome RunWithFault(const SourceBench& bench, Fault fault, int ordinal) {
   RunOutcome outcome;
   const Clock::time_point start = Clock::now();
   // One request at a time: the faulted request is chosen by its place in the run's order.
-  RunSearch(surface, bench.Source(fetcher.Fetcher()), testkit::OneAtATime());
+  surface.Run(bench.Source(fetcher.Fetcher()), testkit::OneAtATime());
   outcome.elapsed = Clock::now() - start;
 
   for (const ResultRow& row : surface.Results().Snapshot())

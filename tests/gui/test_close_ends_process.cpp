@@ -19,6 +19,7 @@
 #include "gui/main_window.h"
 #include "gui/program_entry.h"
 #include "gui_test_support.h"
+#include "support/scripted_run.h"
 
 using namespace brisca::gui;
 using namespace brisca::gui::testing;
@@ -51,15 +52,12 @@ int RunChild(int argc, char** argv) {
   auto* window = new MainWindow;  // never deleted: the process ends under it
   window->SetEndProcessOnClose(true);
   const int rows = exporting ? 20000 : -1;
-  window->SetSourceRoutine(MainWindow::kWebSearch, [rows](brisca::SearchSurface& surface) {
-    surface.Results().Clear();
-    surface.SetSearchEnabled(false);
-    for (int i = 1; i != rows + 1; ++i) {
-      AppendRow(surface.Results(), "row " + std::to_string(i), "http://x.example/");
-      surface.SetStatusText(std::to_string(i));
-      surface.SetProgressPosition(i % 100);
-    }
-    surface.SetSearchEnabled(true);
+  window->SetSourceRoutine(MainWindow::kWebSearch, [rows](const brisca::RunRequest& request,
+                                                          const brisca::RunListener& listener) {
+    brisca::testkit::ScriptedRun run(request, listener);
+    if (rows > 0) run.Count(std::to_string(rows));
+    for (int i = 1; i != rows + 1; ++i) run.Row("row " + std::to_string(i), "http://x.example/");
+    run.End();
   });
   window->show();
   QTimer::singleShot(0, window, [window] {

@@ -16,10 +16,13 @@
 
 #include "gui/main_window.h"
 #include "gui/program_entry.h"
+#include "gui/qt_text.h"
 #include "gui/status_bar.h"
 #include "gui/window_texts.h"
 #include "gui_test_support.h"
 #include "platform/message_hook.h"
+#include "providers/search_texts.h"
+#include "support/scripted_run.h"
 
 using namespace brisca::gui;
 using namespace brisca::gui::testing;
@@ -31,11 +34,11 @@ struct SourceLog {
   std::vector<int> started;  // source orders
   std::vector<std::string> keywords;
   std::vector<bool> stopAtStart;
-  void Record(int order, brisca::SearchSurface& surface) {
+  void Record(int order, const brisca::RunRequest& request) {
     std::lock_guard lock(mutex);
     started.push_back(order);
-    keywords.push_back(surface.Keyword());
-    stopAtStart.push_back(surface.StopRequested());
+    keywords.push_back(request.Keyword());
+    stopAtStart.push_back(request.stop.Requested());
   }
   size_t Count() {
     std::lock_guard lock(mutex);
@@ -55,7 +58,9 @@ class SearchControlTest : public QObject {
     for (int order = 0; order < 4; ++order) {
       window_->SetSourceRoutine(
           static_cast<MainWindow::SourceOrder>(order),
-          [log = log_, order](brisca::SearchSurface& surface) { log->Record(order, surface); });
+          [log = log_, order](const brisca::RunRequest& request, const brisca::RunListener&) {
+            log->Record(order, request);
+          });
     }
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
@@ -169,16 +174,16 @@ class SearchControlTest : public QObject {
   void stopDuringARun() {
     // A source that pages until it sees the stop request, then acts on it.
     auto pagesSeen = std::make_shared<std::atomic<int>>(0);
-    window_->SetSourceRoutine(MainWindow::kWebSearch, [pagesSeen](brisca::SearchSurface& s) {
-      s.SetSearchEnabled(false);
-      while (!s.StopRequested()) {
-        pagesSeen->fetch_add(1);
-        std::this_thread::yield();
-      }
-      s.ClearStopRequest();
-      s.SetSearchCaption(brisca::Gbk("搜索/回车"));
-      s.SetSearchEnabled(true);
-    });
+    window_->SetSourceRoutine(
+        MainWindow::kWebSearch,
+        [pagesSeen](const brisca::RunRequest& request, const brisca::RunListener& listener) {
+          brisca::testkit::ScriptedRun run(request, listener);
+          while (!request.stop.Requested()) {
+            pagesSeen->fetch_add(1);
+            std::this_thread::yield();
+          }
+          run.End();  // acts on the stop: clears it
+        });
     window_->编辑框1->setText(U("abc"));
     BoxLog log;
     window_->SearchClicked();
@@ -196,52 +201,69 @@ class SearchControlTest : public QObject {
     auto gate = std::make_shared<Gate>();
     auto seen = std::make_shared<std::vector<std::string>>();
     auto runningSeen = std::make_shared<std::atomic<bool>>(false);
-    auto maxSeen = std::make_shared<std::atomic<int>>(0);
-    window_->SetSourceRoutine(MainWindow::kWebSearch, [=](brisca::SearchSurface& s) {
-      s.Results().Clear();
-      s.SetProgressPosition(0);
-      s.SetSearchEnabled(false);
+    window_->SetSourceRoutine(MainWindow::kWebSearch, [=](const brisca::RunRequest& request,
+                                                          const brisca::RunListener& listener) {
+      brisca::testkit::ScriptedRun run(request, listener);
       runningSeen->store(brisca::SearchRunning.load());  // set before the window redraws
-      s.SetProgressMaximum(40);
-      maxSeen->store(s.ProgressMaximum());
+      run.Count("40");
       gate->Wait();
-      seen->push_back(s.Keyword());  // the box as it is now, not as it was at the start
-      seen->push_back(s.SelectedSite());
-      for (int i = 1; i <= 30; ++i) {
-        AppendRow(s.Results(), "标题" + std::to_string(i), "http://x.example/" + std::to_string(i));
-        s.SetStatusText(brisca::Gbk("正在搜索第" + std::to_string(i) + "条"));
-        s.SetProgressPosition(i);
+      seen->push_back(request.Keyword());  // the box as it is now, not as it was at the start
+      seen->push_back(request.Site());
+      // More rows than the count: the bar stays full, as the system's does beyond its range.
+      for (int i = 1; i <= 50; ++i) {
+        run.Row("标题" + std::to_string(i), "http://x.example/" + std::to_string(i));
       }
-      s.SetProgressPosition(500);  // beyond the maximum: the bar shows it full
-      s.SetStatusText(brisca::Gbk("搜索完毕"));
-      s.SetSearchCaption(brisca::Gbk("搜索/回车"));
-      s.SetSearchEnabled(true);
-      s.ShowFailureMessage(brisca::Gbk("没有找到"));
+      run.End();
     });
     window_->编辑框1->setText(U("第一"));
     BoxLog log;
     window_->SearchClicked();
     QTRY_VERIFY(!window_->按钮1->isEnabled());
     QVERIFY(runningSeen->load());
-    QCOMPARE(maxSeen->load(), 40);
     QTRY_COMPARE(window_->进度条1->maximum(), 40);
     window_->编辑框1->setText(U("第二"));
     ClickIndicator(Find<QRadioButton>(window_.get(), "单选框2"));
     gate->Open();
     QTRY_VERIFY(window_->按钮1->isEnabled());
-    QTRY_COMPARE(log.boxes.size(), size_t{2});
-    QCOMPARE(log.boxes[1].text, U("没有找到"));
-    QCOMPARE(log.boxes[1].caption, U("Tovik温馨提醒："));
-    QCOMPARE(log.boxes[1].icon, BoxIcon::Error);
-    // The box came up over the run's final state.
-    QCOMPARE(window_->状态条1->SectionText(0), U("搜索完毕"));
+    QTRY_COMPARE(window_->RunningSources(), 0L);
+    QCOMPARE(log.boxes.size(), size_t{1});  // the notice only: the run found rows
+    QCOMPARE(window_->状态条1->SectionText(0), FromGbk(brisca::FinishedSummary("40", 50, -10)));
     QCOMPARE(window_->按钮1->text(), U("搜索/回车"));
     QCOMPARE(window_->进度条1->value(), 40);
-    QTRY_COMPARE(window_->超级列表框1->model()->rowCount(), 30);
-    QTRY_COMPARE(window_->RunningSources(), 0L);
+    QTRY_COMPARE(window_->超级列表框1->model()->rowCount(), 50);
+    QCOMPARE(window_->Results().Cell(49, 0), std::string("50"));
+    QCOMPARE(window_->Results().Cell(49, 1), brisca::Gbk("标题50"));
     QCOMPARE(seen->at(0), brisca::Gbk("第二"));
     QCOMPARE(seen->at(1), std::string("yunpan.cn"));
     QVERIFY(!brisca::SearchRunning.load());
+  }
+
+  void failureBoxComesUpOverTheFinalState() {
+    window_->SetSourceRoutine(MainWindow::kWebSearch, [](const brisca::RunRequest& request,
+                                                         const brisca::RunListener& listener) {
+      brisca::testkit::ScriptedRun run(request, listener);
+      run.Count("40");
+      brisca::RunOutcome outcome;
+      outcome.verdict = brisca::Verdict::NoResults;
+      outcome.sentence = brisca::Gbk("没有找到");
+      outcome.trace = "trace lines";
+      run.End(outcome);
+    });
+    window_->编辑框1->setText(U("第一"));
+    BoxLog log;
+    window_->SearchClicked();
+    QTRY_COMPARE(log.boxes.size(), size_t{2});
+    // The box's own text, then the run's verdict; its trace behind the details button.
+    QCOMPARE(log.boxes[1].text, FromGbk(brisca::FailureMessageText()) + U("\r\n\r\n没有找到"));
+    QCOMPARE(log.boxes[1].caption, U("Tovik温馨提醒："));
+    QCOMPARE(log.boxes[1].icon, BoxIcon::Error);
+    QCOMPARE(log.boxes[1].detailedText, U("trace lines"));
+    // The box came up over the run's final state.
+    QCOMPARE(window_->状态条1->SectionText(0), FromGbk(brisca::FinishedSummary("40", 0, 40)));
+    QCOMPARE(window_->按钮1->text(), U("搜索/回车"));
+    QVERIFY(window_->按钮1->isEnabled());
+    QCOMPARE(window_->进度条1->value(), 40);
+    QTRY_COMPARE(window_->RunningSources(), 0L);
   }
 
   void idleButtonAndItsRestorePath() {
@@ -262,13 +284,12 @@ class SearchControlTest : public QObject {
 
   void searchGoesOnWhileIdle() {
     auto gate = std::make_shared<Gate>();
-    window_->SetSourceRoutine(MainWindow::kWebSearch, [gate](brisca::SearchSurface& s) {
-      s.Results().Clear();
-      s.SetSearchEnabled(false);
+    window_->SetSourceRoutine(MainWindow::kWebSearch, [gate](const brisca::RunRequest& request,
+                                                             const brisca::RunListener& listener) {
+      brisca::testkit::ScriptedRun run(request, listener);
       gate->Wait();
-      for (int i = 0; i < 3; ++i) AppendRow(s.Results(), "t", "http://x.example/");
-      s.SetStatusText(brisca::Gbk("搜索完毕"));
-      s.SetSearchEnabled(true);
+      for (int i = 0; i < 3; ++i) run.Row("t", "http://x.example/");
+      run.End();
     });
     window_->编辑框1->setText(U("abc"));
     BoxLog log;
@@ -281,7 +302,7 @@ class SearchControlTest : public QObject {
     QCOMPARE(window_->超级列表框1->model()->rowCount(), 3);
     window_->TrayEventReceived(1);
     QTRY_VERIFY(!window_->isMinimized());
-    QCOMPARE(window_->状态条1->SectionText(0), U("搜索完毕"));
+    QCOMPARE(window_->状态条1->SectionText(0), FromGbk(brisca::FinishedSummary("0", 3, -3)));
   }
 
   void trimTimer() {

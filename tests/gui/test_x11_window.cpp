@@ -279,7 +279,8 @@ class X11WindowTest : public QObject {
     auto gate = std::make_shared<Gate>();
     auto starts = std::make_shared<std::atomic<int>>(0);
     // A source that has started but not yet disabled the button.
-    window_->SetSourceRoutine(MainWindow::kWebSearch, [gate, starts](brisca::SearchSurface&) {
+    window_->SetSourceRoutine(MainWindow::kWebSearch, [gate, starts](const brisca::RunRequest&,
+                                                                     const brisca::RunListener&) {
       ++*starts;
       gate->Wait();
     });

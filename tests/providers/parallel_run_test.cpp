@@ -12,8 +12,7 @@
 #include <set>
 
 #include "http/url_parts.h"
-#include "providers/builtin_sources.h"
-#include "providers/providers.h"
+#include "providers/run_source.h"
 #include "providers/search_texts.h"
 #include "providers/source_interpreter.h"
 #include "providers/source_registry.h"
@@ -120,7 +119,7 @@ TEST_P(ParallelRunTest, ShowsWhatARunOneRequestAtATimeShows) {
   Sites sites;
   RecordingSurface one;
   PrepareSurface(one);
-  ASSERT_TRUE(RunSourceById(one, GetParam(), Parallel(1)));
+  ASSERT_TRUE(one.Run(GetParam(), Parallel(1)));
   std::vector<std::string> oneTargets = sites.SiteOf(GetParam()).Targets();
   ASSERT_EQ(one.Results().RowCount(), kHits);
 
@@ -128,7 +127,7 @@ TEST_P(ParallelRunTest, ShowsWhatARunOneRequestAtATimeShows) {
     sites.ClearRequests();
     RecordingSurface many;
     PrepareSurface(many);
-    RunSourceById(many, GetParam(), Parallel(parallel));
+    many.Run(GetParam(), Parallel(parallel));
     // Every event in the same order: rows appended complete, in the site's order and
     // numbering, with the same captions, status texts and progress.
     EXPECT_EQ(testkit::Describe(many.Events()), testkit::Describe(one.Events()))
@@ -161,7 +160,7 @@ TEST(ParallelRun, NoSiteSeesMoreRequestsOrConnectionsAtOnceThanTheLimit) {
     CountingTransport transport;
     RecordingSurface surface;
     PrepareSurface(surface);
-    RunSearch(surface, Described("share", transport.Fetcher()), Parallel(parallel));
+    surface.Run(Described("share", transport.Fetcher()), Parallel(parallel));
     ASSERT_EQ(surface.Results().RowCount(), kHits);
 
     for (const testkit::LoopbackSite* site : {&sites.share.Site(), &sites.share.CloudDisk()}) {
@@ -191,7 +190,7 @@ TEST(ParallelRun, AnAnswerAskingToSlowDownHalvesTheSitesLimitForTheRestOfTheRun)
     RunTrace trace;
     RecordingSurface surface;
     PrepareSurface(surface);
-    RunSearch(surface, Described("bt1", transport.Fetcher()), Parallel(4, &trace));
+    surface.Run(Described("bt1", transport.Fetcher()), Parallel(4, &trace));
 
     ASSERT_EQ(slowDowns.load(), 2);
     const std::string site = sites.torrentA.HostPort();
@@ -228,7 +227,7 @@ TEST_P(ParallelStopTest, ShowsOnlyWholeRowsInOrder) {
       surface.RequestStop();
     }
   });
-  RunSourceById(surface, GetParam(), Parallel(4));
+  surface.Run(GetParam(), Parallel(4));
 
   const std::vector<ResultRow> rows = surface.Results().Snapshot();
   ASSERT_GE(requestsAtStop.load(), 1);

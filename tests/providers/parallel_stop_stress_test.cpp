@@ -11,7 +11,7 @@
 #include "http/connection_pool.h"
 #include "http/fetch_worker.h"
 #include "parallel/thread_count.h"
-#include "providers/providers.h"
+#include "providers/run_source.h"
 #include "providers/search_texts.h"
 #include "support/recording_surface.h"
 #include "support/share_search_emulator.h"
@@ -66,7 +66,7 @@ TEST_P(ParallelStopStress, EveryRunShowsWholeRowsInOrderAndLeavesNothingRunning)
   RunOptions options;
   options.parallel = GetParam().parallel;
   RecordingSurface warmUp;
-  RunSourceById(warmUp, GetParam().id, options);
+  warmUp.Run(GetParam().id, options);
   CloseIdleConnections();
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   const int idle = test::ProcessThreadCount();
@@ -88,7 +88,7 @@ TEST_P(ParallelStopStress, EveryRunShowsWholeRowsInOrderAndLeavesNothingRunning)
     pauseUs = std::uniform_int_distribution<int>(0, 300)(random);
     seen = 0;
     target = &surface;
-    RunSourceById(surface, GetParam().id, options);
+    surface.Run(GetParam().id, options);
     target = nullptr;
 
     const std::vector<ResultRow> rows = surface.Results().Snapshot();

@@ -6,8 +6,7 @@
 #include <chrono>
 #include <functional>
 
-#include "providers/builtin_sources.h"
-#include "providers/providers.h"
+#include "providers/run_source.h"
 #include "providers/search_texts.h"
 #include "providers/source_interpreter.h"
 #include "providers/source_registry.h"
@@ -40,7 +39,7 @@ int ClosedPort() {
 // The outcome of a BT种子1 run from the process's registry, as the front ends start it.
 RunOutcome RunTorrentA(RecordingSurface& surface) {
   surface.SetKeyword(Gbk("电影"));
-  EXPECT_TRUE(RunSourceById(surface, "bt1"));
+  EXPECT_TRUE(surface.Run("bt1"));
   const std::optional<RunOutcome> outcome = surface.Outcome();
   EXPECT_TRUE(outcome.has_value());
   return outcome.value_or(RunOutcome{});
@@ -141,7 +140,7 @@ TEST(RunVerdict, AnAnswerOverTheSourcesLimitIsTracedAsTooLarge) {
   RecordingSurface surface;
   surface.SetKeyword(Gbk("电影"));
   surface.SetSite("pan.baidu.com");
-  RunSearch(surface, DescribeSource(limited));
+  surface.Run(DescribeSource(limited));
   ASSERT_TRUE(surface.Outcome().has_value());
   EXPECT_EQ(surface.Outcome()->verdict, Verdict::Network);
   EXPECT_NE(Utf8(surface.Outcome()->sentence).find("超过了大小上限"), std::string::npos)
@@ -175,7 +174,7 @@ TEST(RunVerdict, APlaceholderCloudDriveSiteIsNamedByItsCaption) {
   RecordingSurface surface;
   surface.SetKeyword(Gbk("电影"));
   surface.SetSite("gxp-share-placeholder.invalid");
-  ASSERT_TRUE(RunSourceById(surface, "web"));
+  ASSERT_TRUE(surface.Run("web"));
   ASSERT_TRUE(surface.Outcome().has_value());
   EXPECT_EQ(surface.Outcome()->verdict, Verdict::NotConfigured);
   EXPECT_EQ(surface.Outcome()->sentence, NotConfiguredSentence(Gbk("GXP共享盘"), ""));
@@ -183,7 +182,7 @@ TEST(RunVerdict, APlaceholderCloudDriveSiteIsNamedByItsCaption) {
 
   // A real site runs.
   surface.SetSite("pan.baidu.com");
-  ASSERT_TRUE(RunSourceById(surface, "web"));
+  ASSERT_TRUE(surface.Run("web"));
   EXPECT_EQ(surface.Outcome()->verdict, Verdict::NoResults);  // the emulator's count is 0
   EXPECT_EQ(site.Site().RequestCount(), 1);
 }
@@ -213,7 +212,7 @@ TEST(RunVerdict, ARowWhoseAddressFailsSaysWhichCaptureWasMissing) {
   RunOptions options;
   options.trace = &trace;
   surface.SetKeyword(Gbk("电影"));
-  ASSERT_TRUE(RunSourceById(surface, "bt1", options));
+  ASSERT_TRUE(surface.Run("bt1", options));
   EXPECT_EQ(surface.Outcome()->verdict, Verdict::Ok);
   EXPECT_EQ(trace.Facts().addressFailures, 1);
   const std::string expected = "row 2: address not made: required capture \"hash\" not found on " +
@@ -277,12 +276,13 @@ TEST(RunVerdict, TheTraceOfALongRunIsBoundedAndItsFactsWhole) {
   RunTrace trace;
   RunOptions options;
   options.trace = &trace;
-  RunSearch(surface, TorrentBSource([&](std::string&, const FetchOptions&) {
+  surface.Run(DescriptionOfSource("bt2",
+                                  [&](std::string&, const FetchOptions&) {
               const auto page = static_cast<std::size_t>(std::max(0, answered++ - 1));
               const auto first = hits.begin() + static_cast<std::ptrdiff_t>(page * 10);
               return Gbk(TorrentBEmulator::ResultPage("10000", {first, first + 10}));
-            }),
-            options);
+                                  }),
+              options);
 
   EXPECT_EQ(surface.Results().RowCount(), 10000);
   const TraceFacts facts = trace.Facts();
@@ -340,7 +340,7 @@ TEST(RunVerdict, GbkAndWebSourcesReadTheirOwnMarkers) {
     for (const auto& [fault, verdict] : {std::pair{SiteFault::NoResultsPage, Verdict::NoResults},
                                          std::pair{SiteFault::CaptchaPage, Verdict::Blocked}}) {
       share.ServeFault(fault);
-      ASSERT_TRUE(RunSourceById(surface, "share"));
+      ASSERT_TRUE(surface.Run("share"));
       EXPECT_EQ(VerdictCode(surface.Outcome()->verdict), VerdictCode(verdict));
     }
   }
@@ -352,7 +352,7 @@ TEST(RunVerdict, GbkAndWebSourcesReadTheirOwnMarkers) {
   for (const auto& [fault, verdict] : {std::pair{SiteFault::NoResultsPage, Verdict::NoResults},
                                        std::pair{SiteFault::CaptchaPage, Verdict::Blocked}}) {
     web.ServeFault(fault);
-    ASSERT_TRUE(RunSourceById(surface, "web"));
+    ASSERT_TRUE(surface.Run("web"));
     EXPECT_EQ(VerdictCode(surface.Outcome()->verdict), VerdictCode(verdict));
     EXPECT_NE(surface.Outcome()->trace.find(fault == SiteFault::CaptchaPage ? "blocked marker"
                                                                             : "no-results marker"),

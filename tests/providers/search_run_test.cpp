@@ -34,17 +34,19 @@ struct MemorySource {
 
   SourceDescription Describe() {
     SourceDescription source;
-    source.countCaption = SearchingCaption(0);
-    source.pageCaption = SearchingCaption(1);
-    source.rowCaption = SearchingCaption(2);
-    source.rowDoneCaption = SearchingCaption(3);
+    source.pacing.count = 0;
+    source.pacing.page = 1;
+    source.pacing.row = 2;
+    source.pacing.rowDone = 3;
     source.stopTestPerRow = perRow;
-    source.positionBeforeStatus = positionFirst;
+    source.pacing.positionBeforeStatus = positionFirst;
     source.maxPages = maxPages;
     source.rowsMakeRequests = rowsMakeRequests;
-    source.fetchCountPage = [](SearchSurface&, RunContext&) { return std::string("count page"); };
+    source.fetchCountPage = [](const RunRequest&, RunContext&) {
+      return std::string("count page");
+    };
     source.countText = [this](std::string_view, RunContext&) { return countText; };
-    source.fetchResultPage = [this](SearchSurface&, int page, RunContext&) {
+    source.fetchResultPage = [this](const RunRequest&, int page, RunContext&) {
       fetched.push_back(page);
       if (onPageFetched) onPageFetched(page);
       const bool lost = std::find(failed.begin(), failed.end(), page) != failed.end();
@@ -84,23 +86,22 @@ std::string Status(int rows, std::string_view countText = "25") {
 TEST(SearchRun, ShowsEveryStepInOrder) {
   MemorySource memory{"2", {Entries(1, 2)}, {}, {}};
   RecordingSurface surface;
-  RunSearch(surface, memory.Describe());
+  surface.Run(memory.Describe());
 
   EXPECT_THAT(
       testkit::Describe(surface.Events()),
       ElementsAre("list cleared", "position 0", "disabled", "caption 搜索中", "maximum 2",
                   "caption 搜索中.",  // page 1
-                  "row 0 appended", "cell 0,0 1", "caption 搜索中..", "cell 0,1 t1", "cell 0,2 l1",
-                  Status(1, "2"), "position 1", "caption 搜索中...", "row 1 appended", "cell 1,0 2",
-                  "caption 搜索中..", "cell 1,1 t2", "cell 1,2 l2", Status(2, "2"), "position 2",
-                  "caption 搜索中...", "status " + Utf8(FinishedSummary("2", 2, 0)),
+                  "row 0 1 | t1 | l1", "caption 搜索中..", Status(1, "2"), "position 1",
+                  "caption 搜索中...", "row 1 2 | t2 | l2", "caption 搜索中..", Status(2, "2"),
+                  "position 2", "caption 搜索中...", "status " + Utf8(FinishedSummary("2", 2, 0)),
                   "caption 搜索/回车", "enabled", "position 2"));
 }
 
 TEST(SearchRun, GoesThroughEveryPageAndReportsTheFilteredHits) {
   MemorySource memory = ThreePages();
   RecordingSurface surface;
-  RunSearch(surface, memory.Describe());
+  surface.Run(memory.Describe());
 
   EXPECT_THAT(memory.fetched, ElementsAre(1, 2, 3));
   ASSERT_EQ(surface.Results().RowCount(), 23);
@@ -120,7 +121,7 @@ TEST(SearchRun, GoesThroughEveryPageAndReportsTheFilteredHits) {
 TEST(SearchRun, MoreRowsThanTheCountGiveANegativeDifference) {
   MemorySource memory{"1", {Entries(1, 3)}, {}, {}};
   RecordingSurface surface;
-  RunSearch(surface, memory.Describe());
+  surface.Run(memory.Describe());
   EXPECT_EQ(surface.LastStatus(), FinishedSummary("1", 3, -2));
 }
 
@@ -128,7 +129,7 @@ TEST(SearchRun, AnEmptyOrUnreadableCountMakesNoPageRequest) {
   for (const std::string countText : {"", "0", "\xD4\xBC 25"}) {
     MemorySource memory{countText, {Entries(1, 3)}, {}, {}};
     RecordingSurface surface;
-    RunSearch(surface, memory.Describe());
+    surface.Run(memory.Describe());
     const std::string shown = countText.empty() ? "0" : countText;
     EXPECT_TRUE(memory.fetched.empty()) << countText;
     EXPECT_THAT(surface.Statuses(), ElementsAre(FinishedSummary(shown, 0, 0)));
@@ -142,7 +143,7 @@ TEST(SearchRun, AnEmptyOrUnreadableCountMakesNoPageRequest) {
 TEST(SearchRun, TheCountIsShownAsTheSiteWroteIt) {
   MemorySource memory{"1,234", {}, {}, {}};
   RecordingSurface surface;
-  RunSearch(surface, memory.Describe());
+  surface.Run(memory.Describe());
   // No page has entries: the first, empty, ends the results (the count makes 124 pages).
   EXPECT_EQ(memory.fetched.size(), 1u);
   EXPECT_EQ(surface.ProgressMaximum(), 1234);
@@ -197,7 +198,7 @@ TEST(SearchRun, TheResultsEndAtAPageThatBringsNothingNew) {
         RunOptions options;
         options.parallel = parallel;
         options.trace = &trace;
-        RunSearch(surface, memory.Describe(), options);
+        surface.Run(memory.Describe(), options);
         EXPECT_EQ(memory.fetched, c.fetched);
         EXPECT_EQ(surface.Results().RowCount(), c.rows);
         // The summary stays count-based; the trace says why the run ended.
@@ -213,7 +214,7 @@ TEST(SearchRun, TheResultsEndAtAPageThatBringsNothingNew) {
 TEST(SearchRun, ARowWithoutTitleKeepsOnlyItsNumber) {
   MemorySource memory{"2", {{{"-", "lost"}, {"t2", "l2"}}}, {}, {}};
   RecordingSurface surface;
-  RunSearch(surface, memory.Describe());
+  surface.Run(memory.Describe());
   const std::vector<ResultRow> rows = surface.Results().Snapshot();
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0].cells, (std::array<std::string, 3>{"1", "", ""}));
@@ -226,7 +227,7 @@ TEST(SearchRun, ClearsTheListOfTheLastRun) {
   RecordingSurface surface;
   surface.Results().AppendEmptyRow();
   surface.Results().AppendEmptyRow();
-  RunSearch(surface, memory.Describe());
+  surface.Run(memory.Describe());
   ASSERT_EQ(surface.Results().RowCount(), 1);
   EXPECT_EQ(surface.Results().Cell(0, 0), "1");
 }
@@ -237,7 +238,7 @@ TEST(SearchRun, StopFoundAfterAPageEndsTheRunBeforeThatPageIsRead) {
   memory.onPageFetched = [&](int page) {
     if (page == 2) surface.RequestStop();
   };
-  RunSearch(surface, memory.Describe());
+  surface.Run(memory.Describe());
 
   EXPECT_THAT(memory.fetched, ElementsAre(1, 2));
   EXPECT_EQ(surface.Results().RowCount(), 10);
@@ -245,10 +246,12 @@ TEST(SearchRun, StopFoundAfterAPageEndsTheRunBeforeThatPageIsRead) {
   EXPECT_FALSE(surface.StopPending());
   const std::vector<std::string> events = testkit::Describe(surface.Events());
   const std::vector<std::string> tail(events.end() - 9, events.end());
-  EXPECT_THAT(tail, ElementsAre("caption 搜索中.",                              // page 2 came back
-                                "caption 搜索/回车", "enabled", "position 25",  // stop found
-                                "status " + Utf8(StoppedSummary("25", 10, 15)), "stop cleared",
-                                "caption 搜索/回车", "enabled", "position 25"));
+  // The run clears the stop it acted on before it tells its end.
+  EXPECT_THAT(tail, ElementsAre("caption 搜索中.",  // page 2 came back
+                                "stop cleared", "caption 搜索/回车", "enabled",
+                                "position 25",  // stop found
+                                "status " + Utf8(StoppedSummary("25", 10, 15)), "caption 搜索/回车",
+                                "enabled", "position 25"));
   EXPECT_TRUE(surface.Failures().empty());
 }
 
@@ -256,7 +259,7 @@ TEST(SearchRun, AStopThatEmptiesTheListStillShowsTheFailureMessage) {
   MemorySource memory = ThreePages();
   RecordingSurface surface;
   memory.onPageFetched = [&](int) { surface.RequestStop(); };
-  RunSearch(surface, memory.Describe());
+  surface.Run(memory.Describe());
   EXPECT_EQ(surface.LastStatus(), StoppedSummary("25", 0, 25));
   EXPECT_THAT(surface.Failures(), ElementsAre(FailureMessageText()));
 }
@@ -271,7 +274,7 @@ TEST(SearchRun, PerRowStopTestsEndBothLoopsAfterTheRow) {
     }
   });
   // One request at a time: side by side, page 2 is on its way while page 1's rows are shown.
-  RunSearch(surface, memory.Describe(), testkit::OneAtATime());
+  surface.Run(memory.Describe(), testkit::OneAtATime());
   EXPECT_THAT(memory.fetched, ElementsAre(1));
   EXPECT_EQ(surface.Results().RowCount(), 3);
   EXPECT_EQ(surface.Results().Cell(2, 2), "l3");  // the row was completed
@@ -282,13 +285,13 @@ TEST(SearchRun, PerRowStopTestsEndBothLoopsAfterTheRow) {
 TEST(SearchRun, StopTestsFollowTheSourcesPoints) {
   MemorySource perPage = ThreePages();
   RecordingSurface pageSurface;
-  RunSearch(pageSurface, perPage.Describe());
+  pageSurface.Run(perPage.Describe());
   EXPECT_EQ(pageSurface.StopTests(), 3 + 1);
 
   MemorySource perRow = ThreePages();
   perRow.perRow = true;
   RecordingSurface rowSurface;
-  RunSearch(rowSurface, perRow.Describe());
+  rowSurface.Run(perRow.Describe());
   EXPECT_EQ(rowSurface.StopTests(), 3 + 23 + 1);
 }
 
@@ -296,7 +299,7 @@ TEST(SearchRun, PositionBeforeStatusWhenTheSourceSaysSo) {
   MemorySource memory{"1", {Entries(1, 1)}, {}, {}};
   memory.positionFirst = true;
   RecordingSurface surface;
-  RunSearch(surface, memory.Describe());
+  surface.Run(memory.Describe());
   const std::vector<std::string> events = testkit::Describe(surface.Events());
   const auto status = std::find(events.begin(), events.end(), Status(1, "1"));
   ASSERT_NE(status, events.end());
@@ -312,7 +315,7 @@ TEST(SearchRun, AStopAfterTheLastTestIsReportedAndCleared) {
       surface.RequestStop();
     }
   });
-  RunSearch(surface, memory.Describe());
+  surface.Run(memory.Describe());
   EXPECT_EQ(surface.Results().RowCount(), 2);
   EXPECT_EQ(surface.LastStatus(), StoppedSummary("2", 2, 0));
   EXPECT_FALSE(surface.StopPending());
@@ -324,13 +327,13 @@ TEST(SearchRun, AStoppedRunLeavesNoStopRequestForTheNext) {
   memory.onPageFetched = [&](int page) {
     if (page == 1) surface.RequestStop();
   };
-  RunSearch(surface, memory.Describe());
+  surface.Run(memory.Describe());
   ASSERT_EQ(surface.LastStatus(), StoppedSummary("25", 0, 25));
 
   memory.onPageFetched = nullptr;
   memory.fetched.clear();
   surface.ClearEvents();
-  RunSearch(surface, memory.Describe());
+  surface.Run(memory.Describe());
   EXPECT_THAT(memory.fetched, ElementsAre(1, 2, 3));
   EXPECT_EQ(surface.LastStatus(), FinishedSummary("25", 23, 2));
 }
@@ -341,7 +344,7 @@ TEST(SearchRun, AStopPendingWhenTheRunStartsEndsItAtTheFirstTest) {
   MemorySource memory = ThreePages();
   RecordingSurface surface;
   surface.RequestStop();
-  RunSearch(surface, memory.Describe());
+  surface.Run(memory.Describe());
   EXPECT_THAT(memory.fetched, ElementsAre(1));
   EXPECT_EQ(surface.Results().RowCount(), 0);
   EXPECT_EQ(surface.LastStatus(), StoppedSummary("25", 0, 25));

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <set>
 
-#include "providers/providers.h"
+#include "providers/run_source.h"
 #include "providers/search_texts.h"
 #include "support/one_at_a_time.h"
 #include "support/recording_surface.h"
@@ -25,8 +25,8 @@ using testkit::SiteRequest;
 
 // These tests pin down the requests in the order of a plain loop (one at a time); the same
 // runs side by side are compared with them in parallel_run_test.cpp.
-void RunShareSearch(SearchSurface& surface) {
-  RunSourceById(surface, "share", testkit::OneAtATime());
+void RunShareSearch(testkit::RecordingSurface& surface) {
+  surface.Run("share", testkit::OneAtATime());
 }
 
 // 测试 in GBK, byte for byte.
@@ -169,13 +169,12 @@ TEST_F(ShareSearchTest, ShowsEveryStepInOrder) {
   RunShareSearch(surface);
 
   const std::string row = Utf8(RowStatusText("1", 1));
-  EXPECT_THAT(
-      testkit::Describe(surface.Events()),
-      ElementsAre("list cleared", "position 0", "disabled", "caption 搜索中", "maximum 1",
-                  "caption 搜索中.", "row 0 appended", "cell 0,0 1", "caption 搜索中..",
-                  "cell 0,1 资料一", "cell 0,2 " + Link("7", "8"), "status " + row, "position 1",
-                  "caption 搜索中...", "status " + row + "　丨过滤了 0 个错误数据!",
-                  "caption 搜索/回车", "enabled", "position 1"));
+  EXPECT_THAT(testkit::Describe(surface.Events()),
+              ElementsAre("list cleared", "position 0", "disabled", "caption 搜索中", "maximum 1",
+                          "caption 搜索中.", "row 0 1 | 资料一 | " + Link("7", "8"),
+                          "caption 搜索中..", "status " + row, "position 1", "caption 搜索中...",
+                          "status " + row + "　丨过滤了 0 个错误数据!", "caption 搜索/回车",
+                          "enabled", "position 1"));
 }
 
 TEST_F(ShareSearchTest, AShareWithoutSharerIdIsReportedAsGone) {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "providers/providers.h"
+#include "providers/run_source.h"
 #include "providers/search_run.h"
 #include "providers/source_interpreter.h"
 #include "providers/source_registry.h"
@@ -114,7 +114,7 @@ class TemplateAddressTest : public ::testing::Test {
     RunOptions options;
     options.parallel = 1;
     options.trace = &trace;
-    RunSearch(surface, DescribeSource(definition), options);
+    surface.Run(DescribeSource(definition), options);
     std::vector<std::string> addresses;
     for (const ResultRow& row : surface.Results().Snapshot()) addresses.push_back(row.address());
     return addresses;

@@ -4,7 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "providers/providers.h"
+#include "providers/run_source.h"
 #include "providers/search_texts.h"
 #include "support/one_at_a_time.h"
 #include "support/recording_surface.h"
@@ -24,8 +24,8 @@ using testkit::TorrentAHit;
 
 // These tests pin down the requests in the order of a plain loop (one at a time); the same
 // runs side by side are compared with them in parallel_run_test.cpp.
-void RunTorrentA(SearchSurface& surface) {
-  RunSourceById(surface, "bt1", testkit::OneAtATime());
+void RunTorrentA(testkit::RecordingSurface& surface) {
+  surface.Run("bt1", testkit::OneAtATime());
 }
 
 // 电影 in UTF-8 escapes.
@@ -107,8 +107,8 @@ TEST_F(TorrentATest, ShowsEveryStepInOrder) {
   const std::string row = Utf8(RowStatusText("1", 1));
   EXPECT_THAT(testkit::Describe(surface.Events()),
               ElementsAre("list cleared", "position 0", "disabled", "caption 搜索中.", "maximum 1",
-                          "caption 搜索中..", "caption 搜索中...", "row 0 appended", "cell 0,0 1",
-                          "cell 0,1 电影一", "cell 0,2 magnet:?xt=urn:btih:ABC", "position 1",
+                          "caption 搜索中..", "caption 搜索中...",
+                          "row 0 1 | 电影一 | magnet:?xt=urn:btih:ABC", "position 1",
                           "status " + row, "status " + row + "　丨过滤了 0 个错误数据!",
                           "caption 搜索/回车", "enabled", "position 1"));
 }

@@ -4,7 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "providers/providers.h"
+#include "providers/run_source.h"
 #include "providers/search_texts.h"
 #include "support/one_at_a_time.h"
 #include "support/recording_surface.h"
@@ -25,8 +25,8 @@ using testkit::TorrentBHit;
 
 // These tests pin down the requests in the order of a plain loop (one at a time); the same
 // runs side by side are compared with them in parallel_run_test.cpp.
-void RunTorrentB(SearchSurface& surface) {
-  RunSourceById(surface, "bt2", testkit::OneAtATime());
+void RunTorrentB(testkit::RecordingSurface& surface) {
+  surface.Run("bt2", testkit::OneAtATime());
 }
 
 // 音乐 in UTF-8 escapes.
@@ -99,8 +99,8 @@ TEST_F(TorrentBTest, ShowsEveryStepInOrder) {
   const std::string row = Utf8(RowStatusText("1", 1));
   EXPECT_THAT(testkit::Describe(surface.Events()),
               ElementsAre("list cleared", "position 0", "disabled", "caption 搜索中.", "maximum 1",
-                          "caption 搜索中..", "caption 搜索中...", "row 0 appended", "cell 0,0 1",
-                          "cell 0,1 专辑合集", "cell 0,2 magnet:?xt=urn:btih:C", "position 1",
+                          "caption 搜索中..", "caption 搜索中...",
+                          "row 0 1 | 专辑合集 | magnet:?xt=urn:btih:C", "position 1",
                           "status " + row, "status " + row + "　丨过滤了 0 个错误数据!",
                           "caption 搜索/回车", "enabled", "position 1"));
 }
@@ -159,7 +159,7 @@ TEST_F(TorrentBTest, StopDuringARowEndsTheRunAfterThatRow) {
   site.SetCountText("25");
   site.SetHits(TorrentBEmulator::NumberedHits(25));
   surface.SetEventHook([&](const SurfaceEvent& event) {
-    if (event.kind == SurfaceEvent::Kind::RowAppended && event.row == 2) surface.RequestStop();
+    if (event.kind == SurfaceEvent::Kind::RowShown && event.row == 2) surface.RequestStop();
   });
   RunTorrentB(surface);
   EXPECT_THAT(site.Site().Targets(), ElementsAre(PageTarget(1), PageTarget(1)));

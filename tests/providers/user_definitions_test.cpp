@@ -41,7 +41,7 @@ class UserDefinitionsTest : public ::testing::Test {
   void Run(const SourceRegistry& registry, std::string_view id) {
     const SourceDefinition* definition = registry.Find(id);
     ASSERT_NE(definition, nullptr) << id;
-    RunSearch(surface, DescribeSource(*definition));
+    surface.Run(DescribeSource(*definition));
   }
 
   SourcesFolder folder_;
@@ -177,7 +177,7 @@ TEST_F(UserDefinitionsTest, APatternThatRunsOutOfThePagesTimeEndsThatPageOnly) {
   RunTrace trace;
   RunOptions options;
   options.trace = &trace;
-  RunSearch(surface, DescribeSource(*registry.Find("bt2")), options);
+  surface.Run(DescribeSource(*registry.Find("bt2")), options);
 
   // Pages 1 and 3 (ten and five rows) in order; page 2 gave none.
   const std::vector<ResultRow> rows = surface.Results().Snapshot();
@@ -217,7 +217,7 @@ TEST_F(UserDefinitionsTest, ACapturePatternThatRunsOutOfTimeEmptiesThatRowsCaptu
   RunTrace trace;
   RunOptions options;
   options.trace = &trace;
-  RunSearch(surface, DescribeSource(*registry.Find("bt1")), options);
+  surface.Run(DescribeSource(*registry.Find("bt1")), options);
 
   const std::vector<ResultRow> rows = surface.Results().Snapshot();
   ASSERT_EQ(rows.size(), 3u);

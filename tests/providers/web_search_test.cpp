@@ -4,7 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "providers/providers.h"
+#include "providers/run_source.h"
 #include "providers/search_texts.h"
 #include "support/recording_surface.h"
 #include "support/web_search_emulator.h"
@@ -56,7 +56,7 @@ class WebSearchCountTest : public WebSearchTest, public ::testing::WithParamInte
 
 TEST_P(WebSearchCountTest, AsksForTenHitsAPageFromTheFirst) {
   web.SetCountText(GetParam().countText);
-  WebSearchProvider(surface);
+  surface.Run("web");
 
   std::vector<std::string> expected{CountTarget()};
   // The site has no hits: the first result page comes back empty and ends the results,
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Counts, WebSearchCountTest,
 TEST_F(WebSearchTest, ListsCleanedTitlesAndDecodedAddresses) {
   web.SetCountText("25");
   web.SetHits(WebSearchEmulator::NumberedHits(25));
-  WebSearchProvider(surface);
+  surface.Run("web");
 
   const std::vector<ResultRow> rows = surface.Results().Snapshot();
   ASSERT_EQ(rows.size(), 25u);
@@ -96,22 +96,21 @@ TEST_F(WebSearchTest, ListsCleanedTitlesAndDecodedAddresses) {
 TEST_F(WebSearchTest, ShowsEveryStepInOrder) {
   web.SetCountText("1");
   web.SetHits({{"<strong>测试</strong> 文件:一", "http://pan.baidu.com/s/%E4%BD%A0"}});
-  WebSearchProvider(surface);
+  surface.Run("web");
 
   const std::string row = Utf8(RowStatusText("1", 1));
-  EXPECT_THAT(
-      testkit::Describe(surface.Events()),
-      ElementsAre("list cleared", "position 0", "disabled", "caption 搜索中", "maximum 1",
-                  "caption 搜索中.", "row 0 appended", "cell 0,0 1", "caption 搜索中..",
-                  "cell 0,1 测试 文件：一", "cell 0,2 http://pan.baidu.com/s/你", "status " + row,
-                  "position 1", "caption 搜索中...", "status " + row + "　丨过滤了 0 个错误数据!",
-                  "caption 搜索/回车", "enabled", "position 1"));
+  EXPECT_THAT(testkit::Describe(surface.Events()),
+              ElementsAre("list cleared", "position 0", "disabled", "caption 搜索中", "maximum 1",
+                          "caption 搜索中.", "row 0 1 | 测试 文件：一 | http://pan.baidu.com/s/你",
+                          "caption 搜索中..", "status " + row, "position 1", "caption 搜索中...",
+                          "status " + row + "　丨过滤了 0 个错误数据!", "caption 搜索/回车",
+                          "enabled", "position 1"));
 }
 
 TEST_F(WebSearchTest, AHitWithoutTitleKeepsOnlyItsNumber) {
   web.SetCountText("2");
   web.SetHits({{"", "http://a/1"}, {"二", "http://a/2"}});
-  WebSearchProvider(surface);
+  surface.Run("web");
   const std::vector<ResultRow> rows = surface.Results().Snapshot();
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0].cells, (std::array<std::string, 3>{"1", "", ""}));
@@ -126,7 +125,7 @@ TEST_P(WebSearchMarkerTest, ACountPageWithoutAMarkerEndsTheRunEmpty) {
   web.SetCountText("25");
   web.SetHits(WebSearchEmulator::NumberedHits(25));
   web.OmitMarker(GetParam());
-  WebSearchProvider(surface);
+  surface.Run("web");
 
   EXPECT_THAT(web.Site().Targets(), ElementsAre(CountTarget()));
   EXPECT_THAT(surface.Statuses(),
@@ -150,7 +149,7 @@ TEST_P(WebSearchFirstLayoutMarkerTest, ACountWithoutTheFirstLayoutsMarkerIsReadB
   RunTrace trace;
   RunOptions options;
   options.trace = &trace;
-  ASSERT_TRUE(RunSourceById(surface, "web", options));
+  ASSERT_TRUE(surface.Run("web", options));
 
   EXPECT_EQ(surface.Results().RowCount(), 25);
   EXPECT_NE(trace.Text().find("count page: layout 2 \"b_algo\" read the count"), std::string::npos)
@@ -162,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(Markers, WebSearchFirstLayoutMarkerTest,
 
 TEST_F(WebSearchTest, ACountWithAWordInFrontGivesNoPagesButIsShown) {
   web.SetCountText("约 25");
-  WebSearchProvider(surface);
+  surface.Run("web");
   EXPECT_EQ(web.Site().RequestCount(), 1);
   EXPECT_EQ(Utf8(surface.LastStatus()),
             "搜索到 约 25 个结果!　丨成功了 0个结果!　丨过滤了 0 个错误数据!");
@@ -174,7 +173,7 @@ TEST_F(WebSearchTest, StopWhilePageThreeIsFetchedEndsTheRunBeforeItIsRead) {
   web.Site().SetRequestHook([&](const SiteRequest& request) {
     if (request.target == PageTarget(21)) surface.RequestStop();
   });
-  WebSearchProvider(surface);
+  surface.Run("web");
 
   EXPECT_THAT(web.Site().Targets(),
               ElementsAre(CountTarget(), PageTarget(1), PageTarget(11), PageTarget(21)));
@@ -193,13 +192,13 @@ TEST_F(WebSearchTest, AStoppedRunDoesNotStopTheNextOne) {
   web.Site().SetRequestHook([&](const SiteRequest& request) {
     if (request.target == PageTarget(1)) surface.RequestStop();
   });
-  WebSearchProvider(surface);
+  surface.Run("web");
   ASSERT_EQ(surface.Results().RowCount(), 0);
   EXPECT_THAT(surface.Failures(), ElementsAre(FailureMessageText()));
 
   web.Site().SetRequestHook(nullptr);
   surface.ClearEvents();
-  WebSearchProvider(surface);
+  surface.Run("web");
   EXPECT_EQ(surface.Results().RowCount(), 20);
   EXPECT_EQ(surface.LastStatus(), FinishedSummary("20", 20, 0));
 }
@@ -213,7 +212,7 @@ TEST_F(WebSearchTest, ReadsTheKeywordAndSiteAgainForEveryAddress) {
       surface.SetSite("yunpan.cn");
     }
   });
-  WebSearchProvider(surface);
+  surface.Run("web");
   const std::vector<std::string> targets = web.Site().Targets();
   ASSERT_EQ(targets.size(), 3u);
   EXPECT_EQ(targets[2],

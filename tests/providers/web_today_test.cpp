@@ -4,7 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "providers/providers.h"
+#include "providers/run_source.h"
 #include "providers/search_texts.h"
 #include "support/recording_surface.h"
 #include "support/web_search_emulator.h"
@@ -63,7 +63,7 @@ struct TodayRun {
   std::vector<Row> RunWeb() {
     options.trace = &trace;
     options.parallel = 1;
-    EXPECT_TRUE(RunSourceById(surface, "web", options));
+    EXPECT_TRUE(surface.Run("web", options));
     std::vector<Row> rows;
     for (const ResultRow& row : surface.Results().Snapshot()) {
       rows.push_back({Utf8(row.title()), Utf8(row.address())});

@@ -16,8 +16,8 @@
 #include "gui/main_window.h"
 #include "gui/message_box.h"
 #include "gui/program_entry.h"
+#include "providers/run_source.h"
 #include "search/search_state.h"
-#include "providers/builtin_sources.h"
 #include "stress/stress_sources.h"
 
 namespace brisca::stress {
@@ -41,9 +41,10 @@ int RunCloseChild(int argc, char** argv) {
   auto* window = new MainWindow;  // never deleted: the process ends under it
   window->SetEndProcessOnClose(true);
   static std::atomic<int> hits{3000};
-  window->SetSourceRoutine(MainWindow::kTorrentB, [](SearchSurface& surface) {
-    RunSearch(surface, TorrentBSource(MemoryPages(hits.load())));
-  });
+  window->SetSourceRoutine(
+      MainWindow::kTorrentB, [](const RunRequest& request, const RunListener& listener) {
+        RunSearch(request, DescriptionOfSource("bt2", MemoryPages(hits.load())), listener);
+      });
   window->show();
   window->选择框3->click();
   window->编辑框1->setText(QStringLiteral("音乐"));

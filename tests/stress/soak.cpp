@@ -27,7 +27,7 @@
 #include "gui/message_box.h"
 #include "http/connection_pool.h"
 #include "parallel/thread_count.h"
-#include "providers/providers.h"
+#include "providers/run_source.h"
 #include "search/result_list.h"
 #include "search/search_state.h"
 #include "support/recording_surface.h"
@@ -123,7 +123,7 @@ void Soak(const char* phase, int searches, int idle, const std::function<int()>&
 int CoreSearch() {
   testkit::RecordingSurface surface;
   surface.SetKeyword(Gbk("电影"));
-  RunSourceById(surface, "bt1");
+  surface.Run("bt1");
   return surface.Results().RowCount();
 }
 

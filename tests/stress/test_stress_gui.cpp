@@ -30,6 +30,9 @@
 #include <random>
 #include <thread>
 
+#include "export/clean_export_title.h"
+#include "export/export_file_name.h"
+#include "export/export_layouts.h"
 #include "gui/export_window.h"
 #include "gui/export_window_widget.h"
 #include "gui/main_window.h"
@@ -39,12 +42,9 @@
 #include "gui/shell_actions.h"
 #include "gui/status_bar.h"
 #include "gui/window_texts.h"
-#include "search/search_state.h"
-#include "export/clean_export_title.h"
-#include "export/export_file_name.h"
-#include "export/export_layouts.h"
+#include "providers/run_source.h"
 #include "providers/search_texts.h"
-#include "providers/builtin_sources.h"
+#include "search/search_state.h"
 #include "stress/close_child.h"
 #include "stress/stress_checks.h"
 #include "stress/stress_sources.h"
@@ -164,10 +164,13 @@ void StressTest::rowsAreWorkedOnWhileASourceAppendsThem() {
   window.选择框3->click();
   QVERIFY(window.选择框3->isChecked());
   static std::atomic<bool> nextFromMemory{true};
-  window.SetSourceRoutine(MainWindow::kTorrentB, [](SearchSurface& surface) {
-    RunSearch(surface,
-              nextFromMemory.load() ? TorrentBSource(MemoryPages(kMemoryHits)) : TorrentBSource());
-  });
+  window.SetSourceRoutine(
+      MainWindow::kTorrentB, [](const RunRequest& request, const RunListener& listener) {
+        RunSearch(request,
+                  nextFromMemory.load() ? DescriptionOfSource("bt2", MemoryPages(kMemoryHits))
+                                        : DescriptionOfSource("bt2"),
+                  listener);
+      });
   window.编辑框1->setText(QStringLiteral("音乐"));
 
   QTableView* view = window.超级列表框1;

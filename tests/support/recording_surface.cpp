@@ -1,5 +1,7 @@
 #include "support/recording_surface.h"
 
+#include "providers/run_source.h"
+#include "search/verdict.h"
 #include "text/gbk.h"
 
 namespace brisca::testkit {
@@ -30,11 +32,8 @@ std::string Describe(const SurfaceEvent& event) {
       return "stop cleared";
     case Kind::ListCleared:
       return "list cleared";
-    case Kind::RowAppended:
-      return "row " + std::to_string(event.row) + " appended";
-    case Kind::CellSet:
-      return "cell " + std::to_string(event.row) + "," + std::to_string(event.column) + " " +
-             Utf8(event.text);
+    case Kind::RowShown:
+      return "row " + std::to_string(event.row) + " " + Utf8(event.text);
   }
   return "?";
 }
@@ -46,25 +45,83 @@ std::vector<std::string> Describe(const std::vector<SurfaceEvent>& events) {
   return lines;
 }
 
-RecordingSurface::RecordingSurface() {
-  results_.SetListener([this](const ResultListChange& change) {
-    switch (change.kind) {
-      case ResultListChange::Kind::Cleared:
-        Record(Event(Kind::ListCleared));
-        break;
-      case ResultListChange::Kind::RowAppended:
-        Record(Event(Kind::RowAppended, {}, 0, change.row));
-        break;
-      case ResultListChange::Kind::CellChanged:
-        Record(Event(Kind::CellSet, results_.Cell(change.row, change.column), 0, change.row,
-                     change.column));
-        break;
-    }
-  });
+std::string Describe(const RunEvent& event) {
+  if (const auto* started = std::get_if<RunStarted>(&event)) return "started " + started->sourceId;
+  if (const auto* count = std::get_if<CountKnown>(&event)) {
+    return "count " + Utf8(count->countText) + ", " + std::to_string(count->pages) + " pages";
+  }
+  if (const auto* page = std::get_if<PageDone>(&event)) return "page " + std::to_string(page->page);
+  if (const auto* ready = std::get_if<RowReady>(&event)) {
+    const RunRow& row = ready->row;
+    std::string line = "row " + std::to_string(row.number) + " [" + row.sourceId + "]";
+    if (row.titled) line += " " + Utf8(row.title) + " | " + Utf8(row.address);
+    return line;
+  }
+  const auto& ended = std::get<RunEnded>(event);
+  std::string line = "ended " + std::to_string(ended.rows) + " rows";
+  if (ended.stopped) line += ", stopped";
+  if (ended.cutShort) line += ", cut short";
+  if (ended.outcome) line += ", " + std::string(VerdictCode(ended.outcome->verdict));
+  return line;
 }
 
-RecordingSurface::~RecordingSurface() {
-  results_.SetListener(nullptr);
+std::vector<std::string> Describe(const std::vector<RunEvent>& events) {
+  std::vector<std::string> lines;
+  lines.reserve(events.size());
+  for (const RunEvent& event : events) lines.push_back(Describe(event));
+  return lines;
+}
+
+RecordingSurface::RecordingSurface() = default;
+RecordingSurface::~RecordingSurface() = default;
+
+RunRequest RecordingSurface::Request(std::string sourceId, RunOptions options) {
+  RunRequest request;
+  request.sourceId = std::move(sourceId);
+  request.keyword = [this] { return Keyword(); };
+  request.site = [this] { return SelectedSite(); };
+  request.options = std::move(options);
+  request.stop.requested = [this] { return StopRequested(); };
+  request.stop.clear = [this] { ClearStopRequest(); };
+  return request;
+}
+
+RunListener RecordingSurface::Listener(std::string sourceId) {
+  auto drawing = std::make_shared<RunDrawing>(*this);
+  return [this, drawing, sourceId = std::move(sourceId)](const RunEvent& event) {
+    {
+      std::lock_guard lock(mutex_);
+      runEvents_.emplace_back(sourceId, event);
+      if (const auto* ended = std::get_if<RunEnded>(&event)) {
+        if (ended->outcome) outcome_ = ended->outcome;
+      }
+    }
+    drawing->Draw(event);
+  };
+}
+
+bool RecordingSurface::Run(std::string_view id, RunOptions options) {
+  return RunSource(Request(std::string(id), std::move(options)), Listener(std::string(id)));
+}
+
+void RecordingSurface::Run(const SourceDescription& source, RunOptions options) {
+  RunSearch(Request("test", std::move(options)), source, Listener());
+}
+
+std::vector<RunEvent> RecordingSurface::RunEvents() const {
+  std::lock_guard lock(mutex_);
+  std::vector<RunEvent> events;
+  for (const auto& [id, event] : runEvents_) events.push_back(event);
+  return events;
+}
+
+std::vector<RunEvent> RecordingSurface::RunEventsOf(std::string_view sourceId) const {
+  std::lock_guard lock(mutex_);
+  std::vector<RunEvent> events;
+  for (const auto& [id, event] : runEvents_) {
+    if (id == sourceId) events.push_back(event);
+  }
+  return events;
 }
 
 void RecordingSurface::SetKeyword(std::string gbk) {
@@ -161,6 +218,7 @@ int RecordingSurface::StopTests() const {
 void RecordingSurface::ClearEvents() {
   std::lock_guard lock(mutex_);
   events_.clear();
+  runEvents_.clear();
   stopTests_.store(0);
 }
 
@@ -184,19 +242,19 @@ void RecordingSurface::ClearStopRequest() {
   Record(Event(Kind::StopCleared));
 }
 
-void RecordingSurface::SetSearchCaption(std::string_view caption) {
+void RecordingSurface::ShowCaption(std::string_view caption) {
   Record(Event(Kind::Caption, std::string(caption)));
 }
 
-void RecordingSurface::SetSearchEnabled(bool enabled) {
+void RecordingSurface::ShowRunning(bool running) {
   {
     std::lock_guard lock(mutex_);
-    enabled_ = enabled;
+    enabled_ = !running;
   }
-  Record(Event(Kind::Enabled, {}, enabled ? 1 : 0));
+  Record(Event(Kind::Enabled, {}, running ? 0 : 1));
 }
 
-void RecordingSurface::SetProgressMaximum(int maximum) {
+void RecordingSurface::ShowProgressMaximum(int maximum) {
   {
     std::lock_guard lock(mutex_);
     maximum_ = maximum;
@@ -209,7 +267,7 @@ int RecordingSurface::ProgressMaximum() const {
   return maximum_;
 }
 
-void RecordingSurface::SetProgressPosition(int position) {
+void RecordingSurface::ShowProgressPosition(int position) {
   {
     std::lock_guard lock(mutex_);
     position_ = position;
@@ -217,11 +275,28 @@ void RecordingSurface::SetProgressPosition(int position) {
   Record(Event(Kind::ProgressPosition, {}, position));
 }
 
-void RecordingSurface::SetStatusText(std::string_view text) {
+void RecordingSurface::ShowStatus(std::string_view text) {
   Record(Event(Kind::Status, std::string(text)));
 }
 
-void RecordingSurface::ShowFailureMessage(std::string_view text) {
+void RecordingSurface::ClearRows() {
+  results_.Clear();
+  Record(Event(Kind::ListCleared));
+}
+
+int RecordingSurface::ShowRow(const RunRow& row) {
+  const int rows = results_.AppendRow(row.title, row.address);
+  const ResultRow shown = results_.Row(rows - 1);
+  Record(Event(Kind::RowShown, shown.number() + " | " + shown.title() + " | " + shown.address(), 0,
+               rows - 1));
+  return rows;
+}
+
+int RecordingSurface::RowsShown() const {
+  return results_.RowCount();
+}
+
+void RecordingSurface::ShowFailure(std::string_view text, const std::optional<RunOutcome>&) {
   Record(Event(Kind::Failure, std::string(text)));
 }
 
@@ -233,11 +308,6 @@ void RecordingSurface::Record(SurfaceEvent event) {
     hook = hook_;
   }
   if (hook) hook(event);
-}
-
-void RecordingSurface::ReportOutcome(const RunOutcome& outcome) {
-  std::lock_guard lock(mutex_);
-  outcome_ = outcome;
 }
 
 std::optional<RunOutcome> RecordingSurface::Outcome() const {

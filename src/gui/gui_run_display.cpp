@@ -1,4 +1,4 @@
-#include "gui/gui_search_surface.h"
+#include "gui/gui_run_display.h"
 
 #include <QProgressBar>
 #include <QPushButton>
@@ -14,38 +14,12 @@
 
 namespace brisca::gui {
 
-GuiSearchSurface::GuiSearchSurface(std::shared_ptr<ResultList> results,
-                                   std::shared_ptr<GuiInbox> inbox, SurfaceControls controls)
+GuiRunDisplay::GuiRunDisplay(std::shared_ptr<ResultList> results, std::shared_ptr<GuiInbox> inbox,
+                             SurfaceControls controls)
     : results_(std::move(results)), inbox_(std::move(inbox)), controls_(controls) {}
 
-void GuiSearchSurface::SetKeyword(std::string gbk) {
-  std::lock_guard lock(mutex_);
-  keyword_ = std::move(gbk);
-}
-
-std::string GuiSearchSurface::Keyword() const {
-  std::lock_guard lock(mutex_);
-  return keyword_;
-}
-
-std::string GuiSearchSurface::SelectedSite() const {
-  return SelectedSiteHost();
-}
-
-bool GuiSearchSurface::StopRequested() const {
-  return brisca::StopRequested.load() != 0;
-}
-
-void GuiSearchSurface::ClearStopRequest() {
-  brisca::StopRequested.store(0);
-}
-
-ResultList& GuiSearchSurface::Results() {
-  return *results_;
-}
-
 template <typename Write>
-void GuiSearchSurface::Merge(Write write) {
+void GuiRunDisplay::Merge(Write write) {
   std::lock_guard lock(mutex_);
   write(pending_);
   if (flushPosted_) return;
@@ -55,53 +29,53 @@ void GuiSearchSurface::Merge(Write write) {
   });
 }
 
-void GuiSearchSurface::SetSearchCaption(std::string_view caption) {
+void GuiRunDisplay::ShowCaption(std::string_view caption) {
   Merge([&](PendingWrites& p) { p.caption = std::string(caption); });
 }
 
-void GuiSearchSurface::SetSearchEnabled(bool enabled) {
-  // The export asks whether a run is going on before the button has been redrawn.
-  SearchRunning.store(!enabled);
-  Merge([&](PendingWrites& p) { p.enabled = enabled; });
+void GuiRunDisplay::ShowRunning(bool running) {
+  SearchRunning.store(running);
+  Merge([&](PendingWrites& p) { p.enabled = !running; });
 }
 
-void GuiSearchSurface::SetProgressMaximum(int maximum) {
+void GuiRunDisplay::ShowProgressMaximum(int maximum) {
   progressMaximum_.store(maximum);
   Merge([&](PendingWrites& p) { p.maximum = maximum; });
 }
 
-int GuiSearchSurface::ProgressMaximum() const {
+int GuiRunDisplay::ProgressMaximum() const {
   return progressMaximum_.load();
 }
 
-void GuiSearchSurface::SetProgressPosition(int position) {
+void GuiRunDisplay::ShowProgressPosition(int position) {
   Merge([&](PendingWrites& p) { p.position = position; });
 }
 
-void GuiSearchSurface::SetStatusText(std::string_view text) {
+void GuiRunDisplay::ShowStatus(std::string_view text) {
   Merge([&](PendingWrites& p) { p.status = std::string(text); });
 }
 
-void GuiSearchSurface::ReportOutcome(const RunOutcome& outcome) {
-  // Only a run without rows shows the failure box; the run reports from its own thread, just
-  // before the box.
-  if (outcome.rows > 0) return;
-  std::lock_guard lock(mutex_);
-  outcomes_[std::this_thread::get_id()] = outcome;
+void GuiRunDisplay::ClearRows() {
+  results_->Clear();
 }
 
-void GuiSearchSurface::ShowFailureMessage(std::string_view text) {
+int GuiRunDisplay::ShowRow(const RunRow& row) {
+  // The list numbers its rows: with several sources on it, each row is numbered after every
+  // row shown before it.
+  return results_->AppendRow(row.title, row.address);
+}
+
+int GuiRunDisplay::RowsShown() const {
+  return results_->RowCount();
+}
+
+void GuiRunDisplay::ShowFailure(std::string_view text, const std::optional<RunOutcome>& outcome) {
   std::string boxText(text);
   std::string details;
-  {
-    std::lock_guard lock(mutex_);
-    const auto outcome = outcomes_.find(std::this_thread::get_id());
-    if (outcome != outcomes_.end()) {
-      // The box's own text stays as it is; the verdict is one paragraph more.
-      if (!outcome->second.sentence.empty()) boxText += "\r\n\r\n" + outcome->second.sentence;
-      details = std::move(outcome->second.trace);
-      outcomes_.erase(outcome);
-    }
+  if (outcome) {
+    // The box's own text stays as it is; the verdict is one paragraph more.
+    if (!outcome->sentence.empty()) boxText += "\r\n\r\n" + outcome->sentence;
+    details = outcome->trace;
   }
   // Posted after the merged writes, so the box comes up over the run's final state.
   inbox_->Post(
@@ -111,7 +85,7 @@ void GuiSearchSurface::ShowFailureMessage(std::string_view text) {
       });
 }
 
-void GuiSearchSurface::Flush() {
+void GuiRunDisplay::Flush() {
   PendingWrites writes;
   {
     std::lock_guard lock(mutex_);
@@ -127,6 +101,16 @@ void GuiSearchSurface::Flush() {
   // Like the system's progress bar, a position outside the range is pulled into it.
   if (writes.position) bar->setValue(std::clamp(*writes.position, 0, bar->maximum()));
   if (writes.status) controls_.statusBar->SetSectionText(0, FromGbk(*writes.status));
+}
+
+void SharedKeyword::Set(std::string gbk) {
+  std::lock_guard lock(mutex_);
+  text_ = std::move(gbk);
+}
+
+std::string SharedKeyword::Get() const {
+  std::lock_guard lock(mutex_);
+  return text_;
 }
 
 }  // namespace brisca::gui
