@@ -2,8 +2,6 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <deque>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -16,7 +14,7 @@
 #include "cli/output_text.h"
 #include "cli/row_columns.h"
 #include "cli/stop_signals.h"
-#include "links/fold_key.h"
+#include "links/folded_rows.h"
 #include "links/link_checker.h"
 #include "providers/run_source.h"
 #include "providers/source_registry.h"
@@ -70,7 +68,8 @@ class MergedRun {
         encoding_(options_.encoding),
         several_(options_.sourceIds.size() > 1),
         console_(input.streams, encoding_),
-        stop_(input.stopFlag) {}
+        stop_(input.stopFlag),
+        waiting_(several_) {}
 
   int Run() {
     // A second Ctrl+C prints the rows handed on so far before the process ends (PrintRows).
@@ -112,15 +111,6 @@ class MergedRun {
   }
 
  private:
-  // A ready row waiting to be printed, with every source that found it so far (the first
-  // is the one printed: a later source's row folded into it only joins the list).
-  struct Waiting {
-    ResultRow row;
-    size_t lane = 0;
-    std::vector<std::string> sources;
-    std::string foldKey;  // empty when the address has none
-  };
-
   RunTrace& Trace() { return input_.linkTrace ? *input_.linkTrace : ownTrace_; }
 
   void StartChecks() {
@@ -156,25 +146,12 @@ class MergedRun {
   void Offer(size_t lane, const RunRow& ready) {
     std::lock_guard lock(mutex_);
     ++found_[lane];
-    Waiting waiting{CellsOf(ready), lane, {ready.sourceId}, {}};
-    if (several_) {
-      if (std::optional<std::string> key = FoldKey(ready.address)) {
-        const auto [seen, isNew] = seen_.try_emplace(*key, nullptr);
-        if (!isNew) {
-          // Still waiting: the row keeps the list of its sources; printed already: it stays
-          // as it was printed.
-          if (seen->second != nullptr) seen->second->sources.push_back(ready.sourceId);
-          ++folded_;
-          return;
-        }
-        waiting.foldKey = std::move(*key);
-      }
+    if (!waiting_.Add(ready)) {
+      ++folded_;
+      return;
     }
     // Handed in under the lock, so the checks come back in the order of waiting_.
     if (checker_) checker_->Submit(ready.address);
-    waiting_.push_back(std::move(waiting));
-    // The deque keeps its elements in place as it grows at the back.
-    if (!waiting_.back().foldKey.empty()) seen_[waiting_.back().foldKey] = &waiting_.back();
     arrived_.notify_one();
   }
 
@@ -183,10 +160,10 @@ class MergedRun {
   // first), then the process ends without waiting for the sources.
   void PrintRows() {
     for (;;) {
-      Waiting next;
+      FoldedRow next;
       {
         std::unique_lock lock(mutex_);
-        if (waiting_.empty()) {
+        if (waiting_.Empty()) {
           // The rows that came together are written together before the wait.
           lock.unlock();
           console_.FlushRows();
@@ -197,22 +174,21 @@ class MergedRun {
         bool repeated = false;
         while (!arrived_.wait_for(lock, std::chrono::milliseconds(50), [&] {
           repeated = RepeatedStopRequested();
-          return !waiting_.empty() || running_ == 0 || repeated;
+          return !waiting_.Empty() || running_ == 0 || repeated;
         })) {
         }
-        if (waiting_.empty()) {
+        if (waiting_.Empty()) {
           if (running_ != 0 && repeated) {
             console_.FlushRows();
             EndAfterRepeatedStop();
           }
           return;
         }
-        next = std::move(waiting_.front());
-        waiting_.pop_front();
-        if (!next.foldKey.empty()) seen_[next.foldKey] = nullptr;
+        next = waiting_.TakeFront();
       }
+      // A printed row names the source that found it first.
       RowExtras extras;
-      if (several_) extras.source = lanes_[next.lane]->Id();
+      if (several_) extras.source = next.row.sourceId;
       if (checker_) {
         const std::optional<LinkCheck> check = checker_->TakeNext();
         const LinkState state = check ? check->state : LinkState::Unknown;
@@ -223,13 +199,13 @@ class MergedRun {
         }
         extras.link = std::string(LinkStateName(state));
       }
-      next.row.cells[0] = std::to_string(++printed_);
-      console_.PrintRow(FormatRowWithExtras(next.row, extras, encoding_, options_.format));
+      next.row.number = ++printed_;
+      ResultRow cells = CellsOf(next.row);
+      console_.PrintRow(FormatRowWithExtras(cells, extras, encoding_, options_.format));
       // A row that waited for its link check goes out at once: the next may wait long.
       if (checker_) console_.FlushRows();
       // Only an export wants a row once it is printed.
-      if (options_.exportAllDir || options_.exportEachDir)
-        printedRows_.push_back(std::move(next.row));
+      if (options_.exportAllDir || options_.exportEachDir) printedRows_.push_back(std::move(cells));
     }
   }
 
@@ -295,9 +271,7 @@ class MergedRun {
 
   std::mutex mutex_;  // guards what the lanes hand in
   std::condition_variable arrived_;
-  std::deque<Waiting> waiting_;
-  // Every fold key seen, with the row still waiting under it (null once printed).
-  std::map<std::string, Waiting*, std::less<>> seen_;
+  FoldedRows waiting_;
   std::vector<int> found_;
   int folded_ = 0;
   int running_ = 0;
