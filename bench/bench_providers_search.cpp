@@ -193,9 +193,9 @@ void BM_WebSearchTraceOnOffFromMemory(benchmark::State& state) {
     surface.SetKeyword(Gbk("测试"));
     surface.SetSite("pan.baidu.com");
     int served = 0;
-    surface.Run(DescriptionOfSource(
-                    "web", [&](std::string&, const FetchOptions&) { return pages[served++]; }),
-                options);
+    surface.Run(
+        DescriptionOfSource("web", [&](const FetchRequest&) { return BodyOnly(pages[served++]); }),
+        options);
     return surface.Results().RowCount();
   });
 }

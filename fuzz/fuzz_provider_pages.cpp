@@ -53,8 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const char* id = kIds[data[0] % 4];
   std::atomic<bool> stop{false};
   PageQueue queue{brisca::fuzz::SplitInput(data + 1, size - 1, 6), 0, 0, &stop};
-  brisca::PageFetcher fetch = [&queue](std::string&, const brisca::FetchOptions&) {
-    return queue.Serve();
+  brisca::PageFetcher fetch = [&queue](const brisca::FetchRequest&) {
+    return brisca::BodyOnly(queue.Serve());
   };
   brisca::RunRequest request;
   request.sourceId = id;

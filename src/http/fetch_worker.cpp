@@ -10,7 +10,6 @@
 #include "http/redirects.h"
 #include "http/request_threads.h"
 #include "http/tls_trust.h"
-#include "text/gbk.h"
 
 namespace brisca {
 
@@ -18,7 +17,8 @@ namespace {
 
 std::atomic<int> gRunningWorkers{0};
 
-struct FetchRequest {
+// The record's request as the hops send it.
+struct PreparedRequest {
   std::string url;
   bool post = false;
   std::string proxy;
@@ -31,32 +31,24 @@ struct FetchRequest {
   std::size_t maxBodyBytes = 0;
 };
 
-struct FetchResult {
-  std::string body;
-  std::string cookies;
-  std::string headerBlock;
-  FetchReport report;
-};
-
-FetchRequest ReadRequest(FetchRecord& record) {
+PreparedRequest ReadRequest(FetchRecord& record) {
   std::lock_guard lock(record.mutex);
-  const auto& slots = record.slots;
-  FetchRequest request;
-  request.url = slots[FetchRecord::kUrl];
-  request.post = slots[FetchRecord::kMethod] == "POST";
-  request.proxy = std::string(TrimBlanks(TextPart(slots[FetchRecord::kProxy])));
-  request.headers = slots[FetchRecord::kHeaders];
-  request.fieldLines = JoinHeaderFields(record.headerFields);
-  request.userAgent = UserAgentFor(request.headers, record.headerFields);
-  request.body = slots[FetchRecord::kPostData];
-  request.cookies = slots[FetchRecord::kCookies];
-  static const std::string kTrue = Gbk("真");
-  request.followRedirects = slots[FetchRecord::kFollowRedirects] == kTrue;
-  request.maxBodyBytes = record.maxBodyBytes;
+  const FetchRequest& asked = record.request;
+  PreparedRequest request;
+  request.url = asked.url;
+  request.post = asked.method == FetchMethod::Post;
+  request.proxy = std::string(TrimBlanks(TextPart(asked.proxy)));
+  request.headers = asked.headerLines;
+  request.fieldLines = JoinHeaderFields(asked.headers);
+  request.userAgent = UserAgentFor(request.headers, asked.headers);
+  request.body = asked.postData;
+  request.cookies = asked.cookies;
+  request.followRedirects = asked.followRedirects;
+  request.maxBodyBytes = asked.maxBodyBytes;
   return request;
 }
 
-HopRequest PrepareHop(const FetchRequest& request, const RequestAddress& address,
+HopRequest PrepareHop(const PreparedRequest& request, const RequestAddress& address,
                       const RequestAddress& firstAddress, bool post, bool ownCookies) {
   HopRequest hop;
   hop.address = address;
@@ -96,7 +88,7 @@ bool MayFollow(const RequestAddress& from, const RequestAddress& to) {
   return !from.https || to.https;
 }
 
-FetchResult PerformFetch(const FetchRequest& request, FetchRecord& record) {
+FetchResult PerformFetch(const PreparedRequest& request, FetchRecord& record) {
   FetchResult result;
   FetchReport& report = result.report;
   // A request with its own cookie text neither sends nor keeps the store's cookies.
@@ -114,7 +106,7 @@ FetchResult PerformFetch(const FetchRequest& request, FetchRecord& record) {
   report.failure = FetchFailure::kOther;
   HopResponse response;
   for (int redirects = 0;; ++redirects) {
-    report.method = post ? "POST" : "GET";
+    report.method = FetchMethodName(post ? FetchMethod::Post : FetchMethod::Get);
     if (!address.valid || record.abandoned.load()) return result;
     response = PerformHop(PrepareHop(request, address, firstAddress, post, ownCookies),
                           record.abandoned, publish);
@@ -161,12 +153,7 @@ void FetchWorker(std::shared_ptr<FetchRecord> record) {
   }
   {
     std::lock_guard lock(record->mutex);
-    if (!record->abandoned.load()) {
-      record->slots[FetchRecord::kBody] = std::move(result.body);
-      record->slots[FetchRecord::kCollectedCookies] = std::move(result.cookies);
-      record->slots[FetchRecord::kHeaderBlock] = std::move(result.headerBlock);
-      record->report = std::move(result.report);
-    }
+    if (!record->abandoned.load()) record->result = std::move(result);
     record->finished = true;
   }
   record->finishedSignal.notify_all();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 
+#include "http/fetch_request.h"
 #include "http/fetch_worker.h"
 #include "http/header_block.h"
 #include "http/url_parts.h"
@@ -48,87 +49,118 @@ WaitEnd WaitForWorker(FetchRecord& record, std::int64_t timeoutMs,
   }
 }
 
-std::string DecodeBody(std::string body, int decodeMode) {
-  switch (decodeMode) {
-    case 1:
+std::string DecodeBody(std::string body, BodyDecoding decoding) {
+  switch (decoding) {
+    case BodyDecoding::Utf8ToGbk:
       Utf8ToAnsiInPlace(body);
       return body;
-    case 2:
+    case BodyDecoding::Big5ToSimplifiedGbk:
       return ToSimplifiedChinese(Big5ToGbk(TextPart(body)));
-    default:
-      return body;
+    case BodyDecoding::Raw:
+      break;
   }
+  return body;
 }
 
 // The report of a call that ended without the worker's own: nothing arrived.
-void ReportNoResponse(FetchReport* report, const std::string& url, const FetchOptions& options,
-                      FetchFailure failure) {
-  if (report == nullptr) return;
-  *report = FetchReport{};
-  report->finalUrl = url;
-  report->method = options.method == 1 ? "POST" : "GET";
-  report->failure = failure;
+FetchReport NoResponse(const FetchRequest& request, FetchFailure failure) {
+  FetchReport report;
+  report.finalUrl = request.url;
+  report.method = FetchMethodName(request.method);
+  report.failure = failure;
+  return report;
 }
 
 std::int64_t MillisecondsSince(Clock::time_point start) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
 }
 
-std::string Fetch(std::string& url, const FetchOptions& options) {
+FetchResult FetchOnRequestThread(FetchRequest request, const FetchControl& control) {
   const Clock::time_point start = Clock::now();
-  if (TrimBlanks(TextPart(url)).empty()) {
-    ReportNoResponse(options.report, url, options, FetchFailure::kOther);
-    return {};
+  FetchResult result;
+  if (TrimBlanks(TextPart(request.url)).empty()) {
+    result.report = NoResponse(request, FetchFailure::kOther);
+    return result;
   }
-  AddMissingScheme(url);
-  // Written before the worker can fail or hang; replaced by the worker's when it ends.
-  ReportNoResponse(options.report, url, options, FetchFailure::kOther);
+  request.url = AddressAsAsked(std::move(request.url));
+  // Until the worker's own report: nothing arrived.
+  result.report = NoResponse(request, FetchFailure::kOther);
 
   auto record = std::make_shared<FetchRecord>();
-  auto& slots = record->slots;
-  static const std::string kTrue = Gbk("真");
-  static const std::string kFalse = Gbk("假");
-  slots[FetchRecord::kUrl] = url;
-  slots[FetchRecord::kMethod] = options.method == 1 ? "POST" : "GET";
-  slots[FetchRecord::kProxy] = options.proxy;
-  slots[FetchRecord::kHeaders] = options.extraHeaders;
-  record->headerFields = options.headers;
-  record->maxBodyBytes = options.maxBodyBytes;
-  slots[FetchRecord::kPostData] = options.postData;
-  slots[FetchRecord::kCookies] = options.cookies;
-  slots[FetchRecord::kFollowRedirects] = options.followRedirects.value_or(true) ? kTrue : kFalse;
-  if (!StartFetchWorker(record)) return {};
+  const BodyDecoding decoding = request.decoding;
+  record->request = std::move(request);
+  if (!StartFetchWorker(record)) return result;
 
-  const std::int64_t timeoutMs = options.timeoutSeconds
-                                     ? static_cast<std::int64_t>(*options.timeoutSeconds) * 1000
+  const std::int64_t timeoutMs = control.timeoutSeconds
+                                     ? static_cast<std::int64_t>(*control.timeoutSeconds) * 1000
                                      : kDefaultTimeoutMs;
-  const WaitEnd end = WaitForWorker(*record, timeoutMs, options.abandonWhen);
+  const WaitEnd end = WaitForWorker(*record, timeoutMs, control.abandonWhen);
   if (end != WaitEnd::kFinished) {
     AbandonFetch(*record);
-    const bool timedOut = end == WaitEnd::kTimedOut;
-    ReportNoResponse(options.report, url, options,
-                     timedOut ? FetchFailure::kTimeOut : FetchFailure::kOther);
-    if (options.report) options.report->milliseconds = MillisecondsSince(start);
-    return timedOut ? FetchTimeoutMessage() : std::string();
+    result.waitedOut = end == WaitEnd::kTimedOut;
+    result.report.failure = result.waitedOut ? FetchFailure::kTimeOut : FetchFailure::kOther;
+    result.report.milliseconds = MillisecondsSince(start);
+    return result;
   }
   // The worker has finished: it no longer touches the record.
-  if (options.report) {
-    *options.report = std::move(record->report);
-    options.report->milliseconds = MillisecondsSince(start);
-  }
-  if (options.responseHeaders) *options.responseHeaders = slots[FetchRecord::kHeaderBlock];
-  if (options.responseCookies) *options.responseCookies = slots[FetchRecord::kCollectedCookies];
-  return DecodeBody(std::move(slots[FetchRecord::kBody]), options.decodeMode);
+  result = std::move(record->result);
+  result.completed = true;
+  result.body = DecodeBody(std::move(result.body), decoding);
+  result.report.milliseconds = MillisecondsSince(start);
+  return result;
+}
+
+FetchRequest RequestOf(std::string url, const FetchOptions& options) {
+  FetchRequest request;
+  request.url = std::move(url);
+  request.method = options.method == 1 ? FetchMethod::Post : FetchMethod::Get;
+  request.proxy = options.proxy;
+  request.headerLines = options.extraHeaders;
+  request.headers = options.headers;
+  request.postData = options.postData;
+  request.cookies = options.cookies;
+  request.followRedirects = options.followRedirects.value_or(true);
+  request.maxBodyBytes = options.maxBodyBytes;
+  if (options.decodeMode == 1) request.decoding = BodyDecoding::Utf8ToGbk;
+  if (options.decodeMode == 2) request.decoding = BodyDecoding::Big5ToSimplifiedGbk;
+  return request;
 }
 
 }  // namespace
 
-std::string WebFetch(std::string& url, const FetchOptions& options) {
+std::string AddressAsAsked(std::string url) {
+  if (!TrimBlanks(TextPart(url)).empty()) AddMissingScheme(url);
+  return url;
+}
+
+std::string_view FetchMethodName(FetchMethod method) {
+  return method == FetchMethod::Post ? "POST" : "GET";
+}
+
+FetchResult Fetch(FetchRequest request, const FetchControl& control) {
   try {
-    return Fetch(url, options);
+    return FetchOnRequestThread(std::move(request), control);
   } catch (const std::bad_alloc&) {
     return {};  // the record could not be made
   }
+}
+
+std::string WebFetch(std::string& url, const FetchOptions& options) {
+  // The address with its scheme is written back, as it always was.
+  url = AddressAsAsked(std::move(url));
+  FetchResult result =
+      Fetch(RequestOf(url, options), FetchControl{options.timeoutSeconds, options.abandonWhen});
+  const bool timedOut = result.waitedOut;
+  if (options.report) *options.report = std::move(result.report);
+  // The caller's texts are left as they were unless the request was made and ended.
+  if (result.completed && options.responseHeaders) {
+    *options.responseHeaders = std::move(result.headerBlock);
+  }
+  if (result.completed && options.responseCookies) {
+    *options.responseCookies = std::move(result.cookies);
+  }
+  // This form's callers read a time-out as its message in the body.
+  return timedOut ? FetchTimeoutMessage() : std::move(result.body);
 }
 
 const std::string& FetchTimeoutMessage() {

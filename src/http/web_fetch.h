@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "http/fetch_report.h"
+#include "http/fetch_request.h"
 #include "http/header_field.h"
 
 namespace brisca {
 
 // The longest answer body a request keeps unless its caller sets another limit.
-constexpr std::size_t kDefaultMaxBodyBytes = std::size_t{32} << 20;
 
 struct FetchOptions {
   int method = 0;     // 1 = POST, anything else = GET

@@ -27,7 +27,7 @@ std::string SiteOf(std::string_view url) {
 }  // namespace
 
 PageFetcher NetworkFetcher() {
-  return [](std::string& url, const FetchOptions& options) { return WebFetch(url, options); };
+  return [](const FetchRequest& request) { return brisca::Fetch(request); };
 }
 
 RunContext::RunContext(PageFetcher transport, const RunOptions& options, int sourceCap)
@@ -39,32 +39,32 @@ RunContext::RunContext(PageFetcher transport, const RunOptions& options, int sou
       trace_(options.trace != nullptr ? options.trace : ownTrace_.get()),
       limiter_(parallel_) {}
 
-std::string RunContext::Fetch(std::string& url, const FetchOptions& options,
-                              std::string_view purpose, TracedRequest* answer) {
+FetchResult RunContext::Fetch(const FetchRequest& asked, std::string_view purpose,
+                              TracedRequest* answer) {
   // Without a stop predicate the slot is not given up for a stop: a request asked for is
   // made, as it always was.
-  HostLimiter::Slot slot = limiter_.Acquire(SiteOf(url), stop_);
+  HostLimiter::Slot slot = limiter_.Acquire(SiteOf(asked.url), stop_);
   if (!slot) {
     ++refusedOnThisThread;
-    trace_->Note("not made after Stop: " + url);
-    return std::string();
+    trace_->Note("not made after Stop: " + asked.url);
+    FetchResult refused;
+    refused.report.failure = FetchFailure::kOther;
+    return refused;
   }
-  FetchReport report;
-  FetchOptions withReport = options;
-  withReport.report = &report;
   const int number = ++sent_;
   const auto start = std::chrono::steady_clock::now();
-  std::string body = transport_(url, withReport);
+  FetchResult result = transport_(asked);
   const auto elapsed = std::chrono::steady_clock::now() - start;
 
   // A transport that fills no report (a test's pages) still gives the address, the size and
   // the time.
+  FetchReport& report = result.report;
   TracedRequest request;
-  request.address = report.finalUrl.empty() ? url : report.finalUrl;
-  request.method = !report.method.empty() ? report.method : options.method == 1 ? "POST" : "GET";
+  request.address = report.finalUrl.empty() ? asked.url : report.finalUrl;
+  request.method = !report.method.empty() ? report.method : FetchMethodName(asked.method);
   request.status = static_cast<int>(report.status);
-  request.contentType = std::move(report.contentType);
-  request.bytes = report.bodyBytes != 0 ? report.bodyBytes : body.size();
+  request.contentType = report.contentType;
+  request.bytes = report.bodyBytes != 0 ? report.bodyBytes : result.body.size();
   request.milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
   request.redirects = report.redirects;
   request.failure = report.failure;
@@ -72,9 +72,9 @@ std::string RunContext::Fetch(std::string& url, const FetchOptions& options,
   request.number = number;
   trace_->Request(request);
   HeedStatus(slot, request.status);
-  if (onResponse_) onResponse_(request, body);
+  if (onResponse_) onResponse_(request, result.body);
   if (answer != nullptr) *answer = std::move(request);
-  return body;
+  return result;
 }
 
 void RunContext::HeedStatus(HostLimiter::Slot& slot, int status) {
@@ -92,9 +92,10 @@ int RunContext::RefusedOnThisThread() {
 }
 
 std::string RunContext::FetchUtf8(std::string url, std::string_view purpose) {
-  FetchOptions options;
-  options.decodeMode = 1;
-  return Fetch(url, options, purpose);
+  FetchRequest request;
+  request.url = std::move(url);
+  request.decoding = BodyDecoding::Utf8ToGbk;
+  return Fetch(request, purpose).body;
 }
 
 }  // namespace brisca

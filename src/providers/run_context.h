@@ -7,15 +7,15 @@
 #include <string>
 #include <string_view>
 
-#include "http/web_fetch.h"
+#include "http/fetch_request.h"
 #include "parallel/host_limiter.h"
 #include "search/run_trace.h"
 
 namespace brisca {
 
-// How a source fetches a page. The network (WebFetch) in the program; tests and fuzzers may
-// put their own pages in its place.
-using PageFetcher = std::function<std::string(std::string& url, const FetchOptions& options)>;
+// How a source fetches a page. The network (Fetch) in the program; tests and fuzzers may put
+// their own pages in its place. A failure comes back as a value in the result's report.
+using PageFetcher = std::function<FetchResult(const FetchRequest& request)>;
 PageFetcher NetworkFetcher();
 
 // How a front end asks for a run.
@@ -45,7 +45,8 @@ class RunContext {
   // records the request in the trace under `purpose` ("count", "page 3", "row 12" …).
   // A 429 or 503 answer halves the host's limit for the rest of the run (noted in the trace).
   // With `answer`, the request as traced is copied there (a refused one is left as it was).
-  std::string Fetch(std::string& url, const FetchOptions& options, std::string_view purpose,
+  // A request refused after Stop comes back empty, with the failure "other".
+  FetchResult Fetch(const FetchRequest& request, std::string_view purpose,
                     TracedRequest* answer = nullptr);
   // A GET of `url`, its UTF-8 body handed back as GBK.
   std::string FetchUtf8(std::string url, std::string_view purpose);

@@ -62,17 +62,18 @@ std::string RequestAddress(const SourceDefinition& d, std::string_view text,
 }
 
 // A request of the source: its page's encoding and the definition's own header fields.
-FetchOptions OptionsFor(const SourceDefinition& d, PageEncoding encoding) {
-  FetchOptions options;
-  if (encoding == PageEncoding::Utf8) options.decodeMode = 1;
-  for (const auto& [name, value] : d.headers) AddRequestHeader(options, name, value);
-  options.maxBodyBytes = d.maxAnswerBytes;
-  return options;
+FetchRequest RequestFor(const SourceDefinition& d, std::string url, PageEncoding encoding) {
+  FetchRequest request;
+  request.url = std::move(url);
+  if (encoding == PageEncoding::Utf8) request.decoding = BodyDecoding::Utf8ToGbk;
+  for (const auto& [name, value] : d.headers) AddRequestHeader(request, name, value);
+  request.maxBodyBytes = d.maxAnswerBytes;
+  return request;
 }
 
-std::string FetchRequest(RunContext& run, const SourceDefinition& d, std::string url,
-                         std::string_view purpose) {
-  return run.Fetch(url, OptionsFor(d, d.encoding), purpose);
+std::string FetchText(RunContext& run, const SourceDefinition& d, std::string url,
+                      std::string_view purpose) {
+  return run.Fetch(RequestFor(d, std::move(url), d.encoding), purpose).body;
 }
 
 // Whether a content type is one of a page: an answer of another kind (a binary download
@@ -84,12 +85,12 @@ bool IsPageType(std::string_view type) {
 
 // A page answered when a page came with no failure and no error status (a test's pages,
 // which carry no status, count as answered).
-FetchedPage FetchResult(RunContext& run, const SourceDefinition& d, std::string url,
-                        std::string_view purpose) {
+FetchedPage FetchResultPage(RunContext& run, const SourceDefinition& d, std::string url,
+                            std::string_view purpose) {
   TracedRequest answer;
   answer.failure = FetchFailure::kOther;  // stays so when the request is refused for a stop
   FetchedPage page;
-  page.body = run.Fetch(url, OptionsFor(d, d.encoding), purpose, &answer);
+  page.body = run.Fetch(RequestFor(d, url, d.encoding), purpose, &answer).body;
   page.address = answer.address.empty() ? url : answer.address;
   page.answered = answer.failure == FetchFailure::kNone && IsPageType(answer.contentType) &&
                   (answer.status == 0 || (answer.status >= 200 && answer.status <= 299));
@@ -188,10 +189,11 @@ std::string RowAddressOf(const SourceDefinition& definition, const PageEntry& en
       run.Trace().AddressFailed(row, "follow page " + std::to_string(followed) + " " + *why);
       return definition.missing;
     }
-    FetchOptions options = OptionsFor(definition, step.page);
-    if (step.sendReferer) AddRequestHeader(options, "Referer", previous);
-    std::string requested = url;
-    const std::string page = run.Fetch(requested, options, purpose);
+    FetchRequest request = RequestFor(definition, url, step.page);
+    if (step.sendReferer) AddRequestHeader(request, "Referer", previous);
+    const std::string page = run.Fetch(request, purpose).body;
+    // The address as asked (with the scheme the fetch adds), where the trace names it.
+    const std::string requested = AddressAsAsked(url);
     // The Referer names the address as it was made, not where a redirect led.
     previous = url;
     const auto deadline = std::chrono::steady_clock::now() + PagePatternTime(page.size());
@@ -215,10 +217,10 @@ std::string RowAddressOf(const SourceDefinition& definition, const PageEntry& en
   return address;
 }
 
-void AddRequestHeader(FetchOptions& options, std::string_view name, std::string_view value) {
+void AddRequestHeader(FetchRequest& request, std::string_view name, std::string_view value) {
   // A header is handed over as a name and a value, never as header text: the fetch cleans
   // the value of control bytes, so no page text can start a header line of its own.
-  options.headers.push_back({std::string(name), std::string(value)});
+  request.headers.push_back({std::string(name), std::string(value)});
 }
 
 SourceDescription DescribeSource(const SourceDefinition& definition, PageFetcher fetch) {
@@ -230,16 +232,16 @@ SourceDescription DescribeSource(const SourceDefinition& definition, PageFetcher
   source.maxParallel = d->maxParallel;
   // The host, the site and the keyword are read afresh for every address.
   source.fetchCountPage = [d](const RunRequest& request, RunContext& run) {
-    return FetchRequest(
+    return FetchText(
         run, *d, CountAddressOf(*d, request.Keyword(), SiteFor(d->countAddress, request)), "count");
   };
   source.countText = [d](std::string_view page, RunContext& run) {
     return CountTextOf(*d, page, &run.Trace());
   };
   source.fetchResultPage = [d](const RunRequest& request, int page, RunContext& run) {
-    return FetchResult(run, *d,
-                       PageAddressOf(*d, request.Keyword(), SiteFor(d->pageAddress, request), page),
-                       "page " + std::to_string(page));
+    return FetchResultPage(
+        run, *d, PageAddressOf(*d, request.Keyword(), SiteFor(d->pageAddress, request), page),
+        "page " + std::to_string(page));
   };
   source.pageEntries = [d](const FetchedPage& page, int number, PageMatchers& matchers,
                            RunContext& run) {

@@ -36,7 +36,7 @@ std::string RowAddressOf(const SourceDefinition& definition, const PageEntry& en
 
 // Adds the request header `name`: `value` as a header field (the fetch drops the value's
 // control characters).
-void AddRequestHeader(FetchOptions& options, std::string_view name, std::string_view value);
+void AddRequestHeader(FetchRequest& request, std::string_view name, std::string_view value);
 
 // The run skeleton's description of `definition` (copied: the description owns it).
 SourceDescription DescribeSource(const SourceDefinition& definition,

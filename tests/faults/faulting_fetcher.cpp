@@ -29,7 +29,8 @@ FaultingFetcher::FaultingFetcher(std::string siteHostPort, std::string faultHost
 }
 
 PageFetcher FaultingFetcher::Fetcher() const {
-  return [state = state_](std::string& url, const FetchOptions& options) {
+  return [state = state_](const FetchRequest& request) {
+    const std::string url = AddressAsAsked(request.url);
     bool faulted = false;
     {
       std::lock_guard lock(state->mutex);
@@ -38,11 +39,11 @@ PageFetcher FaultingFetcher::Fetcher() const {
       state->urls.push_back(url);
       if (faulted) state->diverted = true;
     }
-    std::string address = url;
-    if (faulted) address.replace(0, state->sitePrefix.size(), state->faultPrefix);
-    FetchOptions shortened = options;
-    shortened.timeoutSeconds = faulted ? state->faultTimeoutSeconds : state->timeoutSeconds;
-    return WebFetch(address, shortened);
+    FetchRequest diverted = request;
+    diverted.url = url;
+    if (faulted) diverted.url.replace(0, state->sitePrefix.size(), state->faultPrefix);
+    return Fetch(diverted,
+                 FetchControl{faulted ? state->faultTimeoutSeconds : state->timeoutSeconds, {}});
   };
 }
 

@@ -83,8 +83,8 @@ RunOptions Parallel(int parallel, RunTrace* trace = nullptr) {
 class CountingTransport {
  public:
   PageFetcher Fetcher() {
-    return [this](std::string& url, const FetchOptions& options) {
-      const RequestAddress address = AddressOf(url);
+    return [this](const FetchRequest& request) {
+      const RequestAddress address = AddressOf(request.url);
       const std::string site = address.host + ":" + std::to_string(address.port);
       {
         std::lock_guard lock(mutex_);
@@ -92,10 +92,10 @@ class CountingTransport {
         ++now;
         most_[site] = std::max(most_[site], now);
       }
-      std::string body = WebFetch(url, options);
+      FetchResult result = Fetch(request);
       std::lock_guard lock(mutex_);
       --inFlight_[site];
-      return body;
+      return result;
     };
   }
   int Most(const testkit::LoopbackSite& site) {

@@ -242,10 +242,8 @@ TEST(RunVerdict, EveryRequestFailureKindIsTracedByName) {
       {loop.Origin() + "/", FetchFailure::kTooManyRedirects, "too many redirects"},
   };
   // The network, with a short time-out so that the silent site needs no minute.
-  PageFetcher network = [](std::string& url, const FetchOptions& options) {
-    FetchOptions shortWait = options;
-    shortWait.timeoutSeconds = 1;
-    return WebFetch(url, shortWait);
+  PageFetcher network = [](const FetchRequest& request) {
+    return Fetch(request, FetchControl{1, {}});  // a short time-out: no minute for the silent site
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.url);
@@ -276,13 +274,15 @@ TEST(RunVerdict, TheTraceOfALongRunIsBoundedAndItsFactsWhole) {
   RunTrace trace;
   RunOptions options;
   options.trace = &trace;
-  surface.Run(DescriptionOfSource("bt2",
-                                  [&](std::string&, const FetchOptions&) {
-              const auto page = static_cast<std::size_t>(std::max(0, answered++ - 1));
-              const auto first = hits.begin() + static_cast<std::ptrdiff_t>(page * 10);
-              return Gbk(TorrentBEmulator::ResultPage("10000", {first, first + 10}));
-                                  }),
-              options);
+  surface.Run(
+      DescriptionOfSource(
+          "bt2",
+          [&](const FetchRequest&) {
+            const auto page = static_cast<std::size_t>(std::max(0, answered++ - 1));
+            const auto first = hits.begin() + static_cast<std::ptrdiff_t>(page * 10);
+            return BodyOnly(Gbk(TorrentBEmulator::ResultPage("10000", {first, first + 10})));
+          }),
+      options);
 
   EXPECT_EQ(surface.Results().RowCount(), 10000);
   const TraceFacts facts = trace.Facts();

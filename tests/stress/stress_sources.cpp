@@ -26,7 +26,8 @@ std::string RowAddressGbk(int k) {
 
 PageFetcher MemoryPages(int count) {
   const std::string countText = std::to_string(count);
-  return [count, countText](std::string& url, const FetchOptions&) {
+  return [count, countText](const FetchRequest& request) {
+    const std::string& url = request.url;
     const std::size_t at = url.rfind("&p=");
     const long page = at == std::string::npos ? 1 : std::max(1L, std::atol(url.c_str() + at + 3));
     // The hits of this page only, as the emulator's NumberedHits writes them: a run of a
@@ -36,7 +37,7 @@ PageFetcher MemoryPages(int count) {
       const std::string n = std::to_string(k);
       shown.push_back({"<em>音乐</em> 专辑 " + n, "magnet:?xt=urn:btih:B" + n});
     }
-    return Gbk(testkit::TorrentBEmulator::ResultPage(countText, shown));
+    return BodyOnly(Gbk(testkit::TorrentBEmulator::ResultPage(countText, shown)));
   };
 }
 
