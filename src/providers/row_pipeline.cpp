@@ -9,6 +9,13 @@ std::optional<std::string> PipelineRow::Title() const {
   return source_->rowTitle(entry_);
 }
 
+RowFields PipelineRow::Fields() const {
+  const auto present = [](const std::string& text) {
+    return text.empty() ? std::nullopt : std::optional<std::string>(text);
+  };
+  return {present(entry_.size), present(entry_.date), present(entry_.code)};
+}
+
 std::string PipelineRow::Address(int number) const {
   if (resolved_) return resolved_->address;
   return source_->rowAddress(entry_, number, *run_);

@@ -39,6 +39,8 @@ class PipelineRow {
   bool Stopped() const { return stopped_; }
   // The title column; nullopt leaves the row with its number only.
   std::optional<std::string> Title() const;
+  // The entry's further fields (size, date, code), each when it has one.
+  RowFields Fields() const;
   // The address column of row `number` (1-based). A row not resolved yet is resolved now,
   // with its requests made on the calling thread.
   std::string Address(int number) const;

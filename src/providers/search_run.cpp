@@ -69,6 +69,7 @@ class Run {
     if (std::optional<std::string> title = next.Title()) {
       row.title = std::move(*title);
       row.address = next.Address(row.number);
+      row.fields = next.Fields();
     } else {
       row.titled = false;
     }

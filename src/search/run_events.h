@@ -12,8 +12,8 @@
 
 namespace brisca {
 
-// The fields of a row besides its number, title and address that a definition may read;
-// absent unless the definition reads them.
+// The fields of a row besides its number, title and address that a definition may read (the
+// parsed form's size, date and code paths); absent when it reads none or the entry had none.
 struct RowFields {
   std::optional<std::string> size;
   std::optional<std::string> date;

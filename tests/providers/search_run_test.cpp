@@ -378,3 +378,27 @@ TEST(MatchEntries, ARegionReadAgainOrChangedGivesItsOwnEntries) {
 
 }  // namespace
 }  // namespace brisca
+
+namespace brisca {
+namespace {
+
+TEST(SearchRun, ARowReadyCarriesTheFieldsItsEntryRead) {
+  PageEntry withFields{.title = "t1", .link = "l1", .size = "1 MB", .date = "2026-01-02"};
+  MemorySource memory{"2", {{withFields, PageEntry{.title = "t2", .link = "l2"}}}, {}, {}};
+  RecordingSurface surface;
+  surface.Run(memory.Describe());
+  std::vector<RunRow> rows;
+  for (const RunEvent& event : surface.RunEvents()) {
+    if (const auto* ready = std::get_if<RowReady>(&event)) rows.push_back(ready->row);
+  }
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].fields.size, std::optional<std::string>("1 MB"));
+  EXPECT_EQ(rows[0].fields.date, std::optional<std::string>("2026-01-02"));
+  EXPECT_FALSE(rows[0].fields.code);
+  EXPECT_FALSE(rows[1].fields.size || rows[1].fields.date || rows[1].fields.code);
+  EXPECT_EQ(rows[1].number, 2);
+  EXPECT_EQ(rows[1].sourceId, "test");
+}
+
+}  // namespace
+}  // namespace brisca
