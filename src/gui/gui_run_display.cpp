@@ -62,7 +62,7 @@ void GuiRunDisplay::ClearRows() {
 int GuiRunDisplay::ShowRow(const RunRow& row) {
   // The list numbers its rows: with several sources on it, each row is numbered after every
   // row shown before it.
-  return results_->AppendRow(row.title, row.address);
+  return results_->AppendRow(row);
 }
 
 int GuiRunDisplay::RowsShown() const {

@@ -1,14 +1,31 @@
 #include "providers/listed_entries.h"
 
+#include <string>
+#include <string_view>
+
 namespace brisca {
+
+namespace {
+
+// FNV-1a over the entry's fields, each followed by a NUL, so that "ab"+"c" and "a"+"bc" differ.
+std::uint64_t KeyOf(const PageEntry& entry) {
+  std::uint64_t hash = 14695981039346656037ULL;
+  for (const std::string_view field : {std::string_view(entry.title), std::string_view(entry.link),
+                                       std::string_view(entry.code)}) {
+    for (const char c : field) {
+      hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+    }
+    hash *= 1099511628211ULL;  // the NUL after the field
+  }
+  return hash;
+}
+
+}  // namespace
 
 bool ListedEntries::AddPage(const std::vector<PageEntry>& entries) {
   bool anyNew = false;
   for (const PageEntry& entry : entries) {
-    std::string key;
-    key.reserve(entry.title.size() + entry.link.size() + entry.code.size() + 2);
-    key.append(entry.title).append(1, '\0').append(entry.link).append(1, '\0').append(entry.code);
-    anyNew |= keys_.insert(std::move(key)).second;
+    anyNew |= keys_.insert(KeyOf(entry)).second;
   }
   return anyNew;
 }

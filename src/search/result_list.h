@@ -1,12 +1,19 @@
 #pragma once
-// The result list as a thread-safe model of rows. Sources append and fill rows from their
-// worker threads; the window's view and the CLI observe it; the export reads a snapshot.
+// The result list as a thread-safe model of rows. Runs append whole rows from their worker
+// threads; the window's view observes it; the export reads a snapshot.
+//
+// Rows are stored packed: every text of a row (number, title, address, size, date, code) one
+// after the other in large shared blocks, and per row a small index entry (where its texts
+// are, their lengths, its source as an index into the few source ids seen). A row costs its
+// text bytes and about 50 bytes more, where three std::strings in a vector cost about 150.
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "search/run_events.h"
@@ -39,12 +46,17 @@ class ResultList {
 
   void Clear();
   int AppendEmptyRow();  // returns the new row's 0-based index
-  // Appends a whole row numbered after the rows before it; returns the rows there are now.
+  // Appends a whole row numbered after the rows before it (its title, address, source and
+  // fields kept); returns the rows there are now.
+  int AppendRow(const RunRow& row);
   int AppendRow(std::string title, std::string address);
   int RowCount() const;
   void SetCell(int row, int column, std::string text);  // a missing row or column is ignored
   std::string Cell(int row, int column) const;          // empty for a missing row or column
   ResultRow Row(int row) const;  // all three cells read at once; empty for a missing row
+  // Everything the list keeps of a row (number, title, address, source id, fields); a row
+  // made with AppendEmptyRow has no source. Empty for a missing row.
+  RunRow Whole(int row) const;
   std::vector<ResultRow> Snapshot() const;
   // Grows with every change; lets an observer tell cheaply whether it has anything to redraw.
   std::uint64_t Version() const;
@@ -54,10 +66,29 @@ class ResultList {
   void SetListener(Listener listener);
 
  private:
+  // A row's texts in the order they are stored.
+  enum Text : std::size_t { kNumber, kTitle, kAddress, kSize, kDate, kCode, kTexts };
+  struct PackedRow {
+    std::uint32_t block = 0;   // which block holds the texts
+    std::uint32_t offset = 0;  // where they start in it
+    std::array<std::uint32_t, kTexts> lengths{};
+    std::uint16_t source = 0;  // index into sources_; 0 is "none"
+    std::uint8_t present = 0;  // bit i: text kSize + i is there (an empty one may be)
+    bool titled = true;
+  };
+
+  // Stores `texts` one after the other; `row` gets where they are.
+  void StoreTextsLocked(PackedRow& row, const std::array<std::string_view, kTexts>& texts);
+  std::string_view TextLocked(const PackedRow& row, std::size_t text) const;
+  std::uint16_t SourceIndexLocked(std::string_view id);
   void Notify(const ResultListChange& change);
 
   mutable std::mutex mutex_;
-  std::vector<ResultRow> rows_;
+  std::deque<PackedRow> rows_;  // grows in blocks: no doubling, no copying of all rows
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  std::vector<std::size_t> blockSizes_;
+  std::size_t lastUsed_ = 0;          // bytes used in the last block
+  std::vector<std::string> sources_;  // source ids seen, [0] = none
   std::uint64_t version_ = 0;
   std::mutex listenerMutex_;
   std::shared_ptr<const Listener> listener_;

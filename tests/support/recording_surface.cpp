@@ -285,7 +285,7 @@ void RecordingSurface::ClearRows() {
 }
 
 int RecordingSurface::ShowRow(const RunRow& row) {
-  const int rows = results_.AppendRow(row.title, row.address);
+  const int rows = results_.AppendRow(row);
   const ResultRow shown = results_.Row(rows - 1);
   Record(Event(Kind::RowShown, shown.number() + " | " + shown.title() + " | " + shown.address(), 0,
                rows - 1));
