@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
 
   const long rssBefore = ResidentKilobytes();
   brisca::gui::MainWindow window;
-  window.SetSourceRoutine(brisca::gui::MainWindow::kWebSearch, FloodOfRows);
+  window.SetSourceRoutine("web", FloodOfRows);
   window.show();
   ProbeReceiver probe;
 

@@ -78,20 +78,7 @@ constexpr std::string_view kHostHelp =
     "                            add sources)\n";
 
 bool ParseSource(std::string_view text, Options& options) {
-  static constexpr std::array<std::pair<std::string_view, Source>, 4> kSources{{
-      {"web", Source::Web},
-      {"share", Source::Share},
-      {"bt1", Source::TorrentA},
-      {"bt2", Source::TorrentB},
-  }};
   options.sourceId = std::string(text);
-  for (const auto& [name, value] : kSources) {
-    if (text == name) {
-      options.source = value;
-      return true;
-    }
-  }
-  options.source = Source::Defined;
   return Sources().Find(text) != nullptr;
 }
 

@@ -10,14 +10,11 @@
 
 namespace brisca::cli {
 
-// The four built-in sources, or another loaded definition (named by Options::sourceId).
-enum class Source { Web, Share, TorrentA, TorrentB, Defined };
 enum class OutputEncoding { Utf8, Gbk };
 enum class RowFormat { Tsv, Json };
 
 struct Options {
-  Source source = Source::Web;
-  // The id of the source --source names ("web" by default).
+  // The id of the source --source names ("web" by default): any loaded definition's.
   std::string sourceId = "web";
   // --site as typed (in the output encoding); empty means the default site.
   std::string site;

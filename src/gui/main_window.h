@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "providers/run_request.h"
 #include "search/result_list.h"
@@ -51,15 +52,15 @@ class MainWindow : public QWidget {
 
   using SourceRoutine = RunRoutine;
   // The source boxes in the order the Search button tests them.
-  enum SourceOrder { kWebSearch = 0, kShareSearch = 1, kTorrentA = 2, kTorrentB = 3 };
 
   explicit MainWindow(QWidget* parent = nullptr);
   ~MainWindow() override;
 
   // The program sets this: closing the window ends the process at once, whatever runs.
   void SetEndProcessOnClose(bool end) { endProcessOnClose_ = end; }
-  // The routine a source box starts (tests put their own sources in).
-  void SetSourceRoutine(SourceOrder order, SourceRoutine routine);
+  // The routine the box of source `sourceId` starts (tests put their own sources in); an id
+  // no box shows is ignored.
+  void SetSourceRoutine(std::string_view sourceId, SourceRoutine routine);
   ResultList& Results() { return *results_; }
   // Source threads still holding the window's display.
   long RunningSources() const;
@@ -133,7 +134,7 @@ class MainWindow : public QWidget {
   void OpenRowMenu(TipPlace place);
   QPoint CurrentRowPoint() const;
   void ShowTip(const std::string& gbkText);
-  void StartSource(SourceOrder order);
+  void StartSource(size_t sourceRow);
   std::string CellOfCurrentRow(int column) const;
   void CopyAndTip(const std::string& text);
   std::optional<std::string> NotConfiguredReasonOf(size_t sourceRow) const;

@@ -59,9 +59,12 @@ std::optional<std::string> MainWindow::NotConfiguredReasonOf(size_t i) const {
   return NotConfiguredReason(*definition, SelectedSiteHost());
 }
 
-void MainWindow::SetSourceRoutine(SourceOrder order, SourceRoutine routine) {
-  sources_[static_cast<size_t>(order)] = std::move(routine);
-  routineReplaced_[static_cast<size_t>(order)] = true;
+void MainWindow::SetSourceRoutine(std::string_view sourceId, SourceRoutine routine) {
+  for (size_t i = 0; i < kSourceRows.size(); ++i) {
+    if (kSourceRows[i].sourceId != sourceId) continue;
+    sources_[i] = std::move(routine);
+    routineReplaced_[i] = true;
+  }
 }
 
 long MainWindow::RunningSources() const {
@@ -88,18 +91,18 @@ void MainWindow::SearchClicked() {
       continue;
     }
     ShowMessageBox(this, NoticeOf(kSourceRows[i].sourceId), BoxCaption(), BoxIcon::Information);
-    StartSource(static_cast<SourceOrder>(i));
+    StartSource(i);
   }
   searchStarting_ = false;
 }
 
-void MainWindow::StartSource(SourceOrder order) {
-  const SourceRoutine& routine = sources_[static_cast<size_t>(order)];
+void MainWindow::StartSource(size_t sourceRow) {
+  const SourceRoutine& routine = sources_[sourceRow];
   if (!routine) return;
   // A Stop pressed between runs is not meant for this one.
   StopRequested.store(0);
   RunRequest request;
-  request.sourceId = kSourceRows[static_cast<size_t>(order)].sourceId;
+  request.sourceId = kSourceRows[sourceRow].sourceId;
   request.keyword = [keyword = keyword_] { return keyword->Get(); };
   request.site = [] { return SelectedSiteHost(); };
   request.stop.requested = [] { return StopRequested.load() != 0; };

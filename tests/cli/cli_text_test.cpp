@@ -22,7 +22,7 @@ TEST(CliOptions, AcceptsEveryOptionInBothSpellings) {
              "--export-all", "/tmp/a", "--export-each=/tmp/b", "关键字"});
   ASSERT_TRUE(parsed.ok()) << parsed.error;
   const Options& o = parsed.options;
-  EXPECT_EQ(o.source, Source::TorrentA);
+  EXPECT_EQ(o.sourceId, "bt1");
   EXPECT_EQ(o.site, "115网盘");
   EXPECT_EQ(o.encoding, OutputEncoding::Gbk);
   EXPECT_EQ(o.format, RowFormat::Json);
@@ -44,7 +44,7 @@ TEST(CliOptions, AcceptsEveryOptionInBothSpellings) {
 TEST(CliOptions, Defaults) {
   const ParsedOptions parsed = Parse({"kw"});
   ASSERT_TRUE(parsed.ok());
-  EXPECT_EQ(parsed.options.source, Source::Web);
+  EXPECT_EQ(parsed.options.sourceId, "web");
   EXPECT_EQ(parsed.options.encoding, OutputEncoding::Utf8);
   EXPECT_EQ(parsed.options.format, RowFormat::Tsv);
   EXPECT_TRUE(parsed.options.site.empty());
@@ -53,14 +53,10 @@ TEST(CliOptions, Defaults) {
 }
 
 TEST(CliOptions, SourceNames) {
-  const std::vector<std::pair<std::string, Source>> cases = {{"web", Source::Web},
-                                                             {"share", Source::Share},
-                                                             {"bt1", Source::TorrentA},
-                                                             {"bt2", Source::TorrentB}};
-  for (const auto& [name, source] : cases) {
+  for (const std::string name : {"web", "share", "bt1", "bt2"}) {
     const ParsedOptions parsed = Parse({"--source", name, "kw"});
     ASSERT_TRUE(parsed.ok()) << name;
-    EXPECT_EQ(parsed.options.source, source) << name;
+    EXPECT_EQ(parsed.options.sourceId, name) << name;
   }
 }
 
@@ -68,10 +64,10 @@ TEST(CliOptions, KeywordAfterDoubleDashMayLookLikeAnOption) {
   const ParsedOptions parsed = Parse({"--format", "json", "--", "--source"});
   ASSERT_TRUE(parsed.ok());
   EXPECT_EQ(parsed.options.keyword, "--source");
-  EXPECT_EQ(parsed.options.source, Source::Web);
+  EXPECT_EQ(parsed.options.sourceId, "web");
   // A lone "-" is a keyword, and the keyword may come before the options.
   EXPECT_EQ(Parse({"-"}).options.keyword, "-");
-  EXPECT_EQ(Parse({"kw", "--source", "share"}).options.source, Source::Share);
+  EXPECT_EQ(Parse({"kw", "--source", "share"}).options.sourceId, "share");
 }
 
 TEST(CliOptions, MissingKeywordIsNotAnError) {

@@ -52,13 +52,14 @@ int RunChild(int argc, char** argv) {
   auto* window = new MainWindow;  // never deleted: the process ends under it
   window->SetEndProcessOnClose(true);
   const int rows = exporting ? 20000 : -1;
-  window->SetSourceRoutine(MainWindow::kWebSearch, [rows](const brisca::RunRequest& request,
-                                                          const brisca::RunListener& listener) {
-    brisca::testkit::ScriptedRun run(request, listener);
-    if (rows > 0) run.Count(std::to_string(rows));
-    for (int i = 1; i != rows + 1; ++i) run.Row("row " + std::to_string(i), "http://x.example/");
-    run.End();
-  });
+  window->SetSourceRoutine(
+      "web", [rows](const brisca::RunRequest& request, const brisca::RunListener& listener) {
+        brisca::testkit::ScriptedRun run(request, listener);
+        if (rows > 0) run.Count(std::to_string(rows));
+        for (int i = 1; i != rows + 1; ++i)
+          run.Row("row " + std::to_string(i), "http://x.example/");
+        run.End();
+      });
   window->show();
   QTimer::singleShot(0, window, [window] {
     window->编辑框1->setText(QStringLiteral("keyword"));

@@ -55,12 +55,13 @@ class SearchControlTest : public QObject {
     ResetSharedState();
     window_ = std::make_unique<MainWindow>();
     log_ = std::make_shared<SourceLog>();
+    // The boxes in the order Search tests them.
+    constexpr const char* kIds[] = {"web", "share", "bt1", "bt2"};
     for (int order = 0; order < 4; ++order) {
-      window_->SetSourceRoutine(
-          static_cast<MainWindow::SourceOrder>(order),
-          [log = log_, order](const brisca::RunRequest& request, const brisca::RunListener&) {
-            log->Record(order, request);
-          });
+      window_->SetSourceRoutine(kIds[order], [log = log_, order](const brisca::RunRequest& request,
+                                                                 const brisca::RunListener&) {
+        log->Record(order, request);
+      });
     }
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
@@ -175,8 +176,7 @@ class SearchControlTest : public QObject {
     // A source that pages until it sees the stop request, then acts on it.
     auto pagesSeen = std::make_shared<std::atomic<int>>(0);
     window_->SetSourceRoutine(
-        MainWindow::kWebSearch,
-        [pagesSeen](const brisca::RunRequest& request, const brisca::RunListener& listener) {
+        "web", [pagesSeen](const brisca::RunRequest& request, const brisca::RunListener& listener) {
           brisca::testkit::ScriptedRun run(request, listener);
           while (!request.stop.Requested()) {
             pagesSeen->fetch_add(1);
@@ -201,20 +201,20 @@ class SearchControlTest : public QObject {
     auto gate = std::make_shared<Gate>();
     auto seen = std::make_shared<std::vector<std::string>>();
     auto runningSeen = std::make_shared<std::atomic<bool>>(false);
-    window_->SetSourceRoutine(MainWindow::kWebSearch, [=](const brisca::RunRequest& request,
-                                                          const brisca::RunListener& listener) {
-      brisca::testkit::ScriptedRun run(request, listener);
-      runningSeen->store(brisca::SearchRunning.load());  // set before the window redraws
-      run.Count("40");
-      gate->Wait();
-      seen->push_back(request.Keyword());  // the box as it is now, not as it was at the start
-      seen->push_back(request.Site());
-      // More rows than the count: the bar stays full, as the system's does beyond its range.
-      for (int i = 1; i <= 50; ++i) {
-        run.Row("标题" + std::to_string(i), "http://x.example/" + std::to_string(i));
-      }
-      run.End();
-    });
+    window_->SetSourceRoutine(
+        "web", [=](const brisca::RunRequest& request, const brisca::RunListener& listener) {
+          brisca::testkit::ScriptedRun run(request, listener);
+          runningSeen->store(brisca::SearchRunning.load());  // set before the window redraws
+          run.Count("40");
+          gate->Wait();
+          seen->push_back(request.Keyword());  // the box as it is now, not as it was at the start
+          seen->push_back(request.Site());
+          // More rows than the count: the bar stays full, as the system's does beyond its range.
+          for (int i = 1; i <= 50; ++i) {
+            run.Row("标题" + std::to_string(i), "http://x.example/" + std::to_string(i));
+          }
+          run.End();
+        });
     window_->编辑框1->setText(U("第一"));
     BoxLog log;
     window_->SearchClicked();
@@ -239,16 +239,16 @@ class SearchControlTest : public QObject {
   }
 
   void failureBoxComesUpOverTheFinalState() {
-    window_->SetSourceRoutine(MainWindow::kWebSearch, [](const brisca::RunRequest& request,
-                                                         const brisca::RunListener& listener) {
-      brisca::testkit::ScriptedRun run(request, listener);
-      run.Count("40");
-      brisca::RunOutcome outcome;
-      outcome.verdict = brisca::Verdict::NoResults;
-      outcome.sentence = brisca::Gbk("没有找到");
-      outcome.trace = "trace lines";
-      run.End(outcome);
-    });
+    window_->SetSourceRoutine(
+        "web", [](const brisca::RunRequest& request, const brisca::RunListener& listener) {
+          brisca::testkit::ScriptedRun run(request, listener);
+          run.Count("40");
+          brisca::RunOutcome outcome;
+          outcome.verdict = brisca::Verdict::NoResults;
+          outcome.sentence = brisca::Gbk("没有找到");
+          outcome.trace = "trace lines";
+          run.End(outcome);
+        });
     window_->编辑框1->setText(U("第一"));
     BoxLog log;
     window_->SearchClicked();
@@ -284,13 +284,13 @@ class SearchControlTest : public QObject {
 
   void searchGoesOnWhileIdle() {
     auto gate = std::make_shared<Gate>();
-    window_->SetSourceRoutine(MainWindow::kWebSearch, [gate](const brisca::RunRequest& request,
-                                                             const brisca::RunListener& listener) {
-      brisca::testkit::ScriptedRun run(request, listener);
-      gate->Wait();
-      for (int i = 0; i < 3; ++i) run.Row("t", "http://x.example/");
-      run.End();
-    });
+    window_->SetSourceRoutine(
+        "web", [gate](const brisca::RunRequest& request, const brisca::RunListener& listener) {
+          brisca::testkit::ScriptedRun run(request, listener);
+          gate->Wait();
+          for (int i = 0; i < 3; ++i) run.Row("t", "http://x.example/");
+          run.End();
+        });
     window_->编辑框1->setText(U("abc"));
     BoxLog log;
     window_->SearchClicked();

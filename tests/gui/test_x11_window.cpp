@@ -279,11 +279,11 @@ class X11WindowTest : public QObject {
     auto gate = std::make_shared<Gate>();
     auto starts = std::make_shared<std::atomic<int>>(0);
     // A source that has started but not yet disabled the button.
-    window_->SetSourceRoutine(MainWindow::kWebSearch, [gate, starts](const brisca::RunRequest&,
-                                                                     const brisca::RunListener&) {
-      ++*starts;
-      gate->Wait();
-    });
+    window_->SetSourceRoutine(
+        "web", [gate, starts](const brisca::RunRequest&, const brisca::RunListener&) {
+          ++*starts;
+          gate->Wait();
+        });
     BoxLog boxes;
     QSignalSpy clicks(window_->按钮1, &QAbstractButton::clicked);
     TypeKeywordAndPressEnter();

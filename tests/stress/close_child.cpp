@@ -41,10 +41,9 @@ int RunCloseChild(int argc, char** argv) {
   auto* window = new MainWindow;  // never deleted: the process ends under it
   window->SetEndProcessOnClose(true);
   static std::atomic<int> hits{3000};
-  window->SetSourceRoutine(
-      MainWindow::kTorrentB, [](const RunRequest& request, const RunListener& listener) {
-        RunSearch(request, DescriptionOfSource("bt2", MemoryPages(hits.load())), listener);
-      });
+  window->SetSourceRoutine("bt2", [](const RunRequest& request, const RunListener& listener) {
+    RunSearch(request, DescriptionOfSource("bt2", MemoryPages(hits.load())), listener);
+  });
   window->show();
   window->选择框3->click();
   window->编辑框1->setText(QStringLiteral("音乐"));

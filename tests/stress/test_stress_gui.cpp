@@ -164,13 +164,12 @@ void StressTest::rowsAreWorkedOnWhileASourceAppendsThem() {
   window.选择框3->click();
   QVERIFY(window.选择框3->isChecked());
   static std::atomic<bool> nextFromMemory{true};
-  window.SetSourceRoutine(
-      MainWindow::kTorrentB, [](const RunRequest& request, const RunListener& listener) {
-        RunSearch(request,
-                  nextFromMemory.load() ? DescriptionOfSource("bt2", MemoryPages(kMemoryHits))
-                                        : DescriptionOfSource("bt2"),
-                  listener);
-      });
+  window.SetSourceRoutine("bt2", [](const RunRequest& request, const RunListener& listener) {
+    RunSearch(request,
+              nextFromMemory.load() ? DescriptionOfSource("bt2", MemoryPages(kMemoryHits))
+                                    : DescriptionOfSource("bt2"),
+              listener);
+  });
   window.编辑框1->setText(QStringLiteral("音乐"));
 
   QTableView* view = window.超级列表框1;
