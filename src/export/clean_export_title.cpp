@@ -1,8 +1,10 @@
 #include "export/clean_export_title.h"
 
-#include <array>
+#include <algorithm>
 #include <utility>
+#include <vector>
 
+#include "providers/title_words.h"
 #include "text/gbk.h"
 #include "text/text_search.h"
 
@@ -12,28 +14,24 @@ namespace {
 
 using Replacement = std::pair<std::string, std::string>;
 
-// The order matters: "百度云..." must go before "百度" and "...", "｜" before "|".
-const std::array<Replacement, 17>& Replacements() {
-  static const std::array<Replacement, 17> kReplacements = {{
-      {Gbk("_"), ""},
-      {Gbk("百度云网盘-分享无限制"), ""},
-      {Gbk("免费高速下载"), ""},
-      {Gbk("百度云..."), ""},
-      {Gbk("百度"), ""},
-      {Gbk("云网盘"), ""},
-      {Gbk("分享"), ""},
-      {Gbk("..."), ""},
-      {Gbk("｜"), ""},
-      {Gbk("-"), ""},
-      {Gbk(":"), Gbk("：")},
-      {Gbk("|"), ""},
-      {Gbk("<"), Gbk("《")},
-      {Gbk(">"), Gbk("》")},
-      {Gbk("\\"), Gbk("＼")},
-      {Gbk("/"), Gbk("／")},
-      {Gbk("\""), Gbk("_")},
-  }};
-  return kReplacements;
+// The web title's words (title_words.h: the built-in web definition's, never a user's), with
+// the export's two differences: it lacks the web list's last three steps (the spaced "云 网盘"
+// variants), and right after the site names it also deletes "分享". The order matters:
+// "百度云..." must go before "百度" and "...", "｜" before "|".
+const std::vector<Replacement>& Replacements() {
+  static const std::vector<Replacement> replacements = [] {
+    const std::vector<TextStep>& words = BuiltInTitleWords();
+    constexpr std::size_t kWebOnly = 3;
+    std::vector<Replacement> steps;
+    for (std::size_t i = 0; i + kWebOnly < words.size(); ++i) {
+      steps.emplace_back(words[i].text, words[i].with);
+      if (words[i].kind == TextStep::Kind::Delete && words[i].text == Gbk("云网盘")) {
+        steps.emplace_back(Gbk("分享"), "");
+      }
+    }
+    return steps;
+  }();
+  return replacements;
 }
 
 }  // namespace

@@ -8,7 +8,8 @@ namespace brisca {
 // Seventeen replacements in a fixed order, each one left-to-right pass of ReplaceText over the
 // output of the one before: drops the sites' advertising words and separators, and turns the
 // characters a Windows file name forbids (apart from "*" and "?") into full-width look-alikes.
-// GBK in, GBK out.
+// The words are the built-in web definition's title words (providers/title_words.h) with the
+// export's own two differences. GBK in, GBK out.
 std::string CleanExportTitle(std::string_view title);
 
 }  // namespace brisca

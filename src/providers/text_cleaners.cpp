@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "text/gbk.h"
+#include "providers/title_words.h"
 #include "text/text_search.h"
 
 namespace brisca {
@@ -47,27 +47,13 @@ std::string TextRightOfLast(std::string_view text, std::string_view marker) {
 }
 
 std::string CleanWebTitle(std::string_view title) {
-  static const std::vector<Replacement> steps{
-      {"_", ""},
-      {Gbk("百度云网盘-分享无限制"), ""},
-      {Gbk("免费高速下载"), ""},
-      {Gbk("百度云..."), ""},
-      {Gbk("百度"), ""},
-      {Gbk("云网盘"), ""},
-      {"...", ""},
-      {Gbk("｜"), ""},
-      {"-", ""},
-      {":", Gbk("：")},
-      {"|", ""},
-      {"<", Gbk("《")},
-      {">", Gbk("》")},
-      {"\\", Gbk("＼")},
-      {"/", Gbk("／")},
-      {"\"", "_"},
-      {Gbk("云 网盘无限制"), ""},
-      {Gbk("云 网盘 "), ""},
-      {Gbk("云 网盘无 …"), ""},
-  };
+  // The words are the built-in web definition's (title_words.h), not a copy of them.
+  static const std::vector<Replacement> steps = [] {
+    std::vector<Replacement> replacements;
+    for (const TextStep& step : BuiltInTitleWords())
+      replacements.emplace_back(step.text, step.with);
+    return replacements;
+  }();
   return ApplyInOrder(title, steps);
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "providers/source_interpreter.h"
+#include "providers/source_registry.h"
+#include "support/sources_folder.h"
 #include "text/gbk.h"
 
 namespace brisca {
@@ -47,6 +50,28 @@ INSTANTIATE_TEST_SUITE_P(
                       // Second bytes of double-byte characters are never taken for "\\", "|" or
                       // "_": 誠 is D5 5C, 諀 is D5 7C, 誣 is D5 5F in GBK.
                       TitleCase{"誠諀誣", "誠諀誣"}, TitleCase{"誠\\誣_", "誠＼誣"}));
+
+}  // namespace
+}  // namespace brisca
+
+namespace brisca {
+namespace {
+
+// The export's words are the built-in web definition's: a user's web definition that cleans
+// titles otherwise (here: it deletes "资料" and no longer deletes "百度") changes the search's
+// titles, never the exported file names.
+TEST(CleanExportTitle, AUsersWebDefinitionChangesNoExportedName) {
+  testkit::SourcesFolder folder;
+  std::string web = testkit::ReplacedOnce(testkit::BuiltInDefinitionText("web.toml"),
+                                          "{ delete = \"百度\" },", "{ delete = \"资料\" },");
+  ASSERT_FALSE(web.empty());
+  folder.Write("web.toml", web);
+  const SourceRegistry registry = SourceRegistry::Load(folder.Path());
+  ASSERT_TRUE(registry.Rejected().empty());
+  ASSERT_NE(registry.Find("web"), nullptr);
+  EXPECT_EQ(RowTitleOf(*registry.Find("web"), {Gbk("x>百度资料"), ""}), Gbk("百度"));
+  EXPECT_EQ(Utf8(CleanExportTitle(Gbk("百度资料"))), "资料");
+}
 
 }  // namespace
 }  // namespace brisca
