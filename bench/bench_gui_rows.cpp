@@ -23,8 +23,8 @@
 
 #include "gui/main_window.h"
 #include "gui/message_box.h"
+#include "gui/window_state.h"
 #include "providers/search_run.h"
-#include "search/search_state.h"
 #include "text/gbk.h"
 
 namespace {
@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
   QTimer watch;
   QObject::connect(&watch, &QTimer::timeout, &window, [&] {
     if (runs.empty() || runs.back().second != Clock::time_point{}) return;
-    if (window.RunningSources() != 0 || brisca::SearchRunning.load()) return;
+    if (window.RunningSources() != 0 || brisca::gui::SearchRunning.load()) return;
     if (window.超级列表框1->model()->rowCount() != kRows) return;
     runs.back().second = Clock::now();
     if (static_cast<int>(runs.size()) < kRuns) {

@@ -5,7 +5,6 @@
 
 #include "cli/cli_diagnose.h"
 #include "cli/output_text.h"
-#include "providers/host_table.h"
 #include "providers/run_source.h"
 #include "providers/source_registry.h"
 
@@ -26,7 +25,8 @@ int CheckSources(const ConsoleStreams& streams, OutputEncoding encoding,
     RunRequest request;
     request.sourceId = definition.id;
     request.keyword = FixedText(definition.probe);
-    request.site = FixedText(SiteTable().front().host);
+    const std::vector<SiteDefinition>& sites = Sources().Sites();
+    request.site = FixedText(sites.empty() ? std::string() : sites.front().host);
     request.stop.requested = [&stopFlag] { return stopFlag.load() != 0; };
     int rows = 0;
     std::optional<RunOutcome> outcome;

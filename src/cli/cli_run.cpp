@@ -11,7 +11,6 @@
 #include "cli/output_text.h"
 #include "cli/stop_watch.h"
 #include "cli/terminal_surface.h"
-#include "providers/host_table.h"
 #include "providers/run_source.h"
 #include "providers/search_texts.h"
 #include "providers/source_registry.h"
@@ -34,13 +33,14 @@ bool IsBareHost(std::string_view text) {
   });
 }
 
-// --site as a host: a caption of the site table, or a bare host; nullopt when it is neither.
+// --site as a host: a caption of the registry's cloud-drive sites, or a bare host; nullopt when
+// it is neither. Without --site, the first site (百度网盘).
 std::optional<std::string> SiteHost(const Options& options) {
-  const auto& table = SiteTable();
-  if (options.site.empty()) return std::string(table.front().host);
+  const std::vector<SiteDefinition>& sites = Sources().Sites();
+  if (options.site.empty()) return sites.empty() ? std::string() : sites.front().host;
   const std::string site = InputToGbk(options.site, options.encoding);
-  for (const SiteEntry& entry : table) {
-    if (Gbk(entry.captionUtf8) == site) return std::string(entry.host);
+  for (const SiteDefinition& entry : sites) {
+    if (entry.caption == site) return entry.host;
   }
   if (IsBareHost(options.site)) return options.site;
   return std::nullopt;

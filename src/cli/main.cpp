@@ -1,4 +1,5 @@
 // brisca-cli: one search from the command line (see cli_run.h).
+#include <atomic>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -6,7 +7,6 @@
 #include "cli/cli_run.h"
 #include "cli/stop_signals.h"
 #include "cli/terminal_info.h"
-#include "search/search_state.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -14,12 +14,15 @@
 
 namespace {
 
+// The process's stop request, set by the signal handlers (lock-free, so a handler may).
+std::atomic<int> stopFlag{0};
+
 int RunWithArguments(const std::vector<std::string>& args) {
   using namespace brisca::cli;
-  InstallStopSignals(brisca::StopRequested);
+  InstallStopSignals(stopFlag);
   const ConsoleStreams streams{std::cout, std::cerr, StandardErrorIsTerminal(), TerminalColumns(),
                                StandardOutputIsTerminal()};
-  return RunBriscaCli(args, streams, brisca::StopRequested);
+  return RunBriscaCli(args, streams, stopFlag);
 }
 
 #ifdef _WIN32

@@ -14,9 +14,9 @@
 #include "gui/export_window_widget.h"
 #include "gui/message_box.h"
 #include "gui/ui_style.h"
+#include "gui/window_state.h"
 #include "gui/window_texts.h"
 #include "search/result_list.h"
-#include "search/search_state.h"
 #include "text/gbk.h"
 
 namespace brisca::gui {

@@ -12,8 +12,8 @@
 #include "gui/export_window_widget.h"
 #include "gui/gui_inbox.h"
 #include "gui/message_box.h"
+#include "gui/window_state.h"
 #include "gui/window_texts.h"
-#include "search/search_state.h"
 #include "text/gbk.h"
 
 namespace brisca::gui {

@@ -8,8 +8,8 @@
 #include "gui/message_box.h"
 #include "gui/qt_text.h"
 #include "gui/status_bar.h"
+#include "gui/window_state.h"
 #include "gui/window_texts.h"
-#include "search/search_state.h"
 #include "text/gbk.h"
 
 namespace brisca::gui {

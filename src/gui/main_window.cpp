@@ -21,13 +21,13 @@
 #include "gui/qt_text.h"
 #include "gui/result_table_model.h"
 #include "gui/sharp_picture.h"
+#include "gui/site_radios.h"
 #include "gui/status_bar.h"
 #include "gui/tab_control.h"
 #include "gui/ui_style.h"
+#include "gui/window_state.h"
 #include "gui/window_texts.h"
-#include "providers/host_table.h"
 #include "providers/run_source.h"
-#include "search/search_state.h"
 
 namespace brisca::gui {
 

@@ -16,12 +16,12 @@
 #include "gui/message_box.h"
 #include "gui/program_entry.h"
 #include "gui/qt_text.h"
+#include "gui/window_state.h"
 #include "gui/window_texts.h"
 #include "platform/platform.h"
 #include "providers/search_texts.h"
 #include "providers/source_registry.h"
 #include "providers/source_verdict.h"
-#include "search/search_state.h"
 #include "text/gbk.h"
 
 namespace brisca::gui {

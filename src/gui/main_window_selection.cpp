@@ -3,8 +3,8 @@
 #include <QRadioButton>
 
 #include "gui/main_window.h"
-#include "providers/host_table.h"
-#include "search/search_state.h"
+#include "gui/site_radios.h"
+#include "gui/window_state.h"
 
 namespace brisca::gui {
 

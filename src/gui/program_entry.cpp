@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "gui/main_window.h"
+#include "gui/window_state.h"
 #include "platform/message_hook.h"
-#include "search/search_state.h"
 
 namespace brisca::gui {
 

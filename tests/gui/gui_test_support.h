@@ -16,8 +16,8 @@
 #include "gui/main_window.h"
 #include "gui/message_box.h"
 #include "gui/shell_actions.h"
+#include "gui/window_state.h"
 #include "search/result_list.h"
-#include "search/search_state.h"
 #include "text/gbk.h"
 
 namespace brisca::gui::testing {

@@ -293,8 +293,8 @@ class MainWindowLayoutTest : public QObject {
     QVERIFY(!timer->isActive());
     QCOMPARE(timer->interval(), 0);
     // Deliberate: the site a search uses is the one shown checked.
-    QCOMPARE(brisca::SelectedSiteHost(), std::string("pan.baidu.com"));
-    QCOMPARE(brisca::StopRequested.load(), 0);
+    QCOMPARE(brisca::gui::SelectedSiteHost(), std::string("pan.baidu.com"));
+    QCOMPARE(brisca::gui::StopRequested.load(), 0);
     // The hint is not cleared by the window taking the focus when it opens.
     QCOMPARE(window_->编辑框1->text(), U(kHint));
     QVERIFY(!window_->编辑框1->hasFocus());

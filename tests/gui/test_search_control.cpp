@@ -161,11 +161,11 @@ class SearchControlTest : public QObject {
     window_->SearchClicked();
     QVERIFY(window_->按钮3->isEnabled());
     QTest::mouseClick(window_->按钮3, Qt::LeftButton);
-    QCOMPARE(brisca::StopRequested.load(), 1);
+    QCOMPARE(brisca::gui::StopRequested.load(), 1);
     QVERIFY(!window_->按钮3->isEnabled());
     QTRY_COMPARE(log_->Count(), size_t{1});
     // A Stop pressed between runs does not end the next run at its first test.
-    brisca::StopRequested.store(1);
+    brisca::gui::StopRequested.store(1);
     window_->SearchClicked();
     QTRY_COMPARE(log_->Count(), size_t{2});
     QCOMPARE(log_->stopAtStart[1], false);
@@ -188,12 +188,12 @@ class SearchControlTest : public QObject {
     BoxLog log;
     window_->SearchClicked();
     QTRY_VERIFY(!window_->按钮1->isEnabled());
-    QVERIFY(brisca::SearchRunning.load());
+    QVERIFY(brisca::gui::SearchRunning.load());
     window_->StopClicked();
     QVERIFY(!window_->按钮3->isEnabled());
     QTRY_VERIFY(window_->按钮1->isEnabled());
-    QCOMPARE(brisca::StopRequested.load(), 0);
-    QVERIFY(!brisca::SearchRunning.load());
+    QCOMPARE(brisca::gui::StopRequested.load(), 0);
+    QVERIFY(!brisca::gui::SearchRunning.load());
     QVERIFY(pagesSeen->load() > 0);
   }
 
@@ -204,7 +204,7 @@ class SearchControlTest : public QObject {
     window_->SetSourceRoutine(
         "web", [=](const brisca::RunRequest& request, const brisca::RunListener& listener) {
           brisca::testkit::ScriptedRun run(request, listener);
-          runningSeen->store(brisca::SearchRunning.load());  // set before the window redraws
+          runningSeen->store(brisca::gui::SearchRunning.load());  // set before the window redraws
           run.Count("40");
           gate->Wait();
           seen->push_back(request.Keyword());  // the box as it is now, not as it was at the start
@@ -235,7 +235,7 @@ class SearchControlTest : public QObject {
     QCOMPARE(window_->Results().Cell(49, 1), brisca::Gbk("标题50"));
     QCOMPARE(seen->at(0), brisca::Gbk("第二"));
     QCOMPARE(seen->at(1), std::string("yunpan.cn"));
-    QVERIFY(!brisca::SearchRunning.load());
+    QVERIFY(!brisca::gui::SearchRunning.load());
   }
 
   void failureBoxComesUpOverTheFinalState() {
@@ -337,7 +337,7 @@ class SearchControlTest : public QObject {
     window_->按钮2->setFocus();
     window_->编辑框1->setText(U(texts::kSearchBoxPlaceholder));
     window_->按钮1->setEnabled(false);
-    brisca::SearchRunning.store(true);
+    brisca::gui::SearchRunning.store(true);
     window_->编辑框1->setFocus();
     QTRY_COMPARE(window_->编辑框1->text(), QString());
     QVERIFY(!window_->按钮1->isEnabled());

@@ -6,8 +6,8 @@
 #include <QTest>
 
 #include "gui/main_window.h"
+#include "gui/site_radios.h"
 #include "gui_test_support.h"
-#include "providers/host_table.h"
 
 using namespace brisca::gui;
 using namespace brisca::gui::testing;
@@ -72,32 +72,32 @@ class SourceSelectionTest : public QObject {
   void cleanup() { window_.reset(); }
 
   void siteRadioSetsItsHost() {
-    const auto& sites = brisca::SiteTable();
-    QCOMPARE(brisca::SelectedSiteHost(), std::string(sites[0].host));
+    const auto& sites = brisca::gui::SiteTable();
+    QCOMPARE(brisca::gui::SelectedSiteHost(), std::string(sites[0].host));
     for (size_t i = 0; i < sites.size(); ++i) {
       auto* radio = Find<QRadioButton>(window_.get(), sites[i].radioName);
       QVERIFY(radio);
       ClickIndicator(radio);
       QVERIFY(radio->isChecked());
-      QCOMPARE(brisca::SelectedSiteHost(), std::string(sites[i].host));
+      QCOMPARE(brisca::gui::SelectedSiteHost(), std::string(sites[i].host));
       for (QRadioButton* other : window_->单选框) QCOMPARE(other->isChecked(), other == radio);
     }
     // 360云盘, then 百度网盘: the 百度网盘 host again.
     ClickIndicator(Find<QRadioButton>(window_.get(), "单选框2"));
-    QCOMPARE(brisca::SelectedSiteHost(), std::string("yunpan.cn"));
+    QCOMPARE(brisca::gui::SelectedSiteHost(), std::string("yunpan.cn"));
     ClickIndicator(Find<QRadioButton>(window_.get(), "单选框1"));
-    QCOMPARE(brisca::SelectedSiteHost(), std::string("pan.baidu.com"));
+    QCOMPARE(brisca::gui::SelectedSiteHost(), std::string("pan.baidu.com"));
   }
 
   void clickingTheCheckedRadioSetsItsHostAgain() {
-    brisca::SetSelectedSite("elsewhere.example");
+    brisca::gui::SetSelectedSite("elsewhere.example");
     ClickIndicator(window_->单选框[0]);
     QVERIFY(window_->单选框[0]->isChecked());
-    QCOMPARE(brisca::SelectedSiteHost(), std::string("pan.baidu.com"));
+    QCOMPARE(brisca::gui::SelectedSiteHost(), std::string("pan.baidu.com"));
   }
 
   void hostsAreBareHostNames() {
-    for (const brisca::SiteEntry& site : brisca::SiteTable()) {
+    for (const brisca::gui::SiteEntry& site : brisca::gui::SiteTable()) {
       const std::string host = site.host;
       QVERIFY2(!host.empty(), site.radioName);
       QVERIFY2(host.find_first_of("/:? ") == std::string::npos, site.host);
@@ -122,7 +122,7 @@ class SourceSelectionTest : public QObject {
     const bool badgesBefore = c.badgesShown ? !*c.badgesShown : false;
     for (QRadioButton* radio : window_->单选框) radio->setEnabled(radiosBefore);
     for (QWidget* badge : window_->图片框) badge->setVisible(badgesBefore);
-    brisca::SetSelectedSite("kept.example");
+    brisca::gui::SetSelectedSite("kept.example");
     const QRadioButton* checkedBefore = window_->单选框[0];
 
     box->setChecked(c.startTicked);
@@ -147,7 +147,7 @@ class SourceSelectionTest : public QObject {
       QVERIFY2(Find<QCheckBox>(window_.get(), name)->isChecked() == !unticked, name);
     }
     // Nothing else changes: the site and the checked radio box stay.
-    QCOMPARE(brisca::SelectedSiteHost(), std::string("kept.example"));
+    QCOMPARE(brisca::gui::SelectedSiteHost(), std::string("kept.example"));
     QVERIFY(checkedBefore->isChecked());
   }
 
@@ -197,11 +197,11 @@ class SourceSelectionTest : public QObject {
     ClickIndicator(Find<QRadioButton>(window_.get(), "单选框12"));
     ClickIndicator(window_->选择框1);
     QVERIFY(!window_->单选框[0]->isEnabled());
-    QCOMPARE(brisca::SelectedSiteHost(), std::string("www.kuaipan.cn"));
+    QCOMPARE(brisca::gui::SelectedSiteHost(), std::string("www.kuaipan.cn"));
     ClickIndicator(window_->选择框1);
     QVERIFY(window_->单选框[0]->isEnabled());
     QVERIFY(Find<QRadioButton>(window_.get(), "单选框12")->isChecked());
-    QCOMPARE(brisca::SelectedSiteHost(), std::string("www.kuaipan.cn"));
+    QCOMPARE(brisca::gui::SelectedSiteHost(), std::string("www.kuaipan.cn"));
   }
 
  private:

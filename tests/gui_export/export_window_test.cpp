@@ -14,8 +14,8 @@
 #include "gui/export_pictures.h"
 #include "gui/export_window.h"
 #include "gui/message_box.h"
+#include "gui/window_state.h"
 #include "search/result_list.h"
-#include "search/search_state.h"
 #include "text/gbk.h"
 
 using namespace brisca;

@@ -16,8 +16,8 @@
 #include "gui/main_window.h"
 #include "gui/message_box.h"
 #include "gui/program_entry.h"
+#include "gui/window_state.h"
 #include "providers/run_source.h"
-#include "search/search_state.h"
 #include "stress/stress_sources.h"
 
 namespace brisca::stress {

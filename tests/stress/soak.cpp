@@ -25,11 +25,11 @@
 
 #include "gui/main_window.h"
 #include "gui/message_box.h"
+#include "gui/window_state.h"
 #include "http/connection_pool.h"
 #include "parallel/thread_count.h"
 #include "providers/run_source.h"
 #include "search/result_list.h"
-#include "search/search_state.h"
 #include "support/recording_surface.h"
 #include "support/torrent_a_emulator.h"
 #include "text/gbk.h"
@@ -133,7 +133,8 @@ int WindowSearch(gui::MainWindow& window) {
   // The run ends when its thread has let go of the surface and the button is back.
   while (std::chrono::steady_clock::now() < deadline) {
     QApplication::processEvents();
-    if (window.RunningSources() == 0 && !SearchRunning.load() && window.按钮1->isEnabled()) break;
+    if (window.RunningSources() == 0 && !gui::SearchRunning.load() && window.按钮1->isEnabled())
+      break;
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
   QApplication::processEvents();

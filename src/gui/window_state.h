@@ -1,10 +1,11 @@
 #pragma once
-// State shared by the window's handlers and the worker threads (searches and exports).
+// The window's own state, shared by its handlers and the worker threads it starts (searches
+// and exports). Runs know nothing of it: a run gets its keyword, site and stop in its request.
 #include <atomic>
 #include <string>
 #include <string_view>
 
-namespace brisca {
+namespace brisca::gui {
 
 // 1 = Stop was pressed and no source has acted on it yet.
 extern std::atomic<int> StopRequested;
@@ -18,4 +19,4 @@ extern std::atomic<bool> SearchRunning;
 void SetSelectedSite(std::string_view host);
 std::string SelectedSiteHost();
 
-}  // namespace brisca
+}  // namespace brisca::gui

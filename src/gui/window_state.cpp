@@ -1,8 +1,8 @@
-#include "search/search_state.h"
+#include "gui/window_state.h"
 
 #include <mutex>
 
-namespace brisca {
+namespace brisca::gui {
 
 std::atomic<int> StopRequested{0};
 std::atomic<int> ExportStopRequested{0};
@@ -29,4 +29,4 @@ std::string SelectedSiteHost() {
   return SiteText();
 }
 
-}  // namespace brisca
+}  // namespace brisca::gui

@@ -1,9 +1,9 @@
-#include "providers/host_table.h"
+#include "gui/site_radios.h"
 
 #include "providers/source_registry.h"
 #include "text/gbk.h"
 
-namespace brisca {
+namespace brisca::gui {
 
 namespace {
 
@@ -47,4 +47,4 @@ const std::array<SiteEntry, 16>& SiteTable() {
   return table;
 }
 
-}  // namespace brisca
+}  // namespace brisca::gui

@@ -1,9 +1,9 @@
 #pragma once
-// The table of cloud-drive sites behind the radio boxes: their place in the window (fixed
+// The window's table of cloud-drive sites behind the radio boxes: their place in the window (fixed
 // here) and their hosts (data: the sites definition, which a user file may correct).
 #include <array>
 
-namespace brisca {
+namespace brisca::gui {
 
 // One radio box of the site row: its form name, caption (UTF-8), host and place.
 struct SiteEntry {
@@ -20,4 +20,4 @@ struct SiteEntry {
 // those of the process-wide registry (source_registry.h).
 const std::array<SiteEntry, 16>& SiteTable();
 
-}  // namespace brisca
+}  // namespace brisca::gui
