@@ -5,36 +5,43 @@
 #include "gui/main_window.h"
 #include "gui/site_radios.h"
 #include "gui/window_state.h"
+#include "providers/source_registry.h"
 
 namespace brisca::gui {
 
 namespace {
-// What a click on one source box does. Only the web search uses the site choice: ticking
-// another source greys the radio boxes and hides the badges; unticking it brings them back.
+// What a click on one source box does. A source whose definition uses the site choice (the
+// web search's) leaves the radio boxes as they are; ticking another greys them and hides the
+// badges, unticking it brings them back.
 struct SourceBoxRule {
   QCheckBox* MainWindow::*box;
-  bool usesSite;
+  const char* sourceId;
   std::array<QCheckBox * MainWindow::*, 3> untickWhenTicked;  // in this order
   QCheckBox* MainWindow::*untickWhenUnticked;                 // nullptr: none
 };
 const std::array<SourceBoxRule, 4> kSourceBoxRules{{
     {&MainWindow::选择框5,
-     true,
+     "web",
      {&MainWindow::选择框3, &MainWindow::选择框1, &MainWindow::选择框4},
      nullptr},
     {&MainWindow::选择框4,
-     false,
+     "share",
      {&MainWindow::选择框3, &MainWindow::选择框5, &MainWindow::选择框1},
      &MainWindow::选择框3},
     {&MainWindow::选择框1,
-     false,
+     "bt1",
      {&MainWindow::选择框3, &MainWindow::选择框5, &MainWindow::选择框4},
      &MainWindow::选择框3},
     {&MainWindow::选择框3,
-     false,
+     "bt2",
      {&MainWindow::选择框1, &MainWindow::选择框4, &MainWindow::选择框5},
      &MainWindow::选择框1},
 }};
+
+bool UsesSiteChoice(const SourceBoxRule& rule) {
+  const SourceDefinition* definition = Sources().Find(rule.sourceId);
+  return definition != nullptr && definition->UsesSiteChoice();
+}
 }  // namespace
 
 void MainWindow::SiteRadioClicked(int siteIndex) {
@@ -54,10 +61,10 @@ void MainWindow::SourceBoxClicked(QCheckBox* box) {
   bool sitesUsable;
   std::vector<QCheckBox*> untick;
   if (box->isChecked()) {
-    sitesUsable = rule->usesSite;
+    sitesUsable = UsesSiteChoice(*rule);
     for (auto other : rule->untickWhenTicked) untick.push_back(this->*other);
   } else {
-    if (rule->usesSite) return;  // unticking the web search changes nothing else
+    if (UsesSiteChoice(*rule)) return;  // unticking the web search changes nothing else
     sitesUsable = true;
     untick.push_back(this->*rule->untickWhenUnticked);
   }

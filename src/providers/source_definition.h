@@ -138,6 +138,13 @@ struct SourceDefinition {
   int maxParallel = kNoParallelCap;
   // The longest answer the source keeps; a longer one fails that request ("too large").
   std::size_t maxAnswerBytes = kDefaultMaxBodyBytes;
+
+  // Whether the source asks for pages of the chosen cloud-drive site (its count or page
+  // address names {site}): what a front end's site choice means to it.
+  bool UsesSiteChoice() const {
+    return countAddress.find("{site}") != std::string::npos ||
+           pageAddress.find("{site}") != std::string::npos;
+  }
 };
 
 // A cloud-drive site of the radio boxes, by its caption.

@@ -8,11 +8,6 @@ namespace brisca {
 
 namespace {
 
-bool NamesSite(const SourceDefinition& definition) {
-  return definition.countAddress.find("{site}") != std::string::npos ||
-         definition.pageAddress.find("{site}") != std::string::npos;
-}
-
 // The caption of the cloud-drive site whose host is `site`; the host itself when no site of
 // the table has it, the source's name when there is no host at all.
 std::string SiteCaption(std::string_view site, const SourceDefinition& definition) {
@@ -54,7 +49,7 @@ std::optional<std::string> NotConfiguredReason(const SourceDefinition& definitio
   if (IsPlaceholderHost(EffectiveHost(definition))) {
     return NotConfiguredSentence(definition.name, definition.hostVariable);
   }
-  if (NamesSite(definition) && IsPlaceholderHost(site)) {
+  if (definition.UsesSiteChoice() && IsPlaceholderHost(site)) {
     return NotConfiguredSentence(SiteCaption(site, definition), "");
   }
   return std::nullopt;
