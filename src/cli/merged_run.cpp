@@ -85,8 +85,7 @@ class MergedRun {
         progress = [this, index](const std::string& part) { ShowProgress(index, part); };
       }
       lanes_.push_back(std::make_unique<LaneSurface>(
-          id, stop_, std::move(progress),
-          [this, index](const RunRow& row) { Offer(index, row); }));
+          id, stop_, std::move(progress), [this, index](const RunRow& row) { Offer(index, row); }));
     }
     found_.assign(lanes_.size(), 0);
     progress_.assign(lanes_.size(), std::string());

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "providers/run_context.h"
-#include "regex/regex_matcher.h"
 #include "providers/run_request.h"
+#include "regex/regex_matcher.h"
 
 namespace brisca {
 

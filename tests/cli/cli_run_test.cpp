@@ -194,16 +194,16 @@ TEST(CliRun, RowIsPrintedTheMomentItIsReady) {
     std::vector<std::string> seenBeforeEachRow;
     const ConsoleStreams streams{out, err, false, 80, terminal};
     const std::vector<std::string> args = {"kw"};
-    const int code = RunBriscaCli(
-        args, streams, stop, [&](const RunRequest& request, const RunListener& listener) {
-          ScriptedRun run(request, listener);
-          for (int i = 1; i <= 12; ++i) {
-            seenBeforeEachRow.push_back(out.str());
-            run.Row("t" + std::to_string(i), "a" + std::to_string(i));
-          }
-          seenBeforeEachRow.push_back(out.str());
-          run.End();
-        });
+    const int code = RunBriscaCli(args, streams, stop,
+                                  [&](const RunRequest& request, const RunListener& listener) {
+                                    ScriptedRun run(request, listener);
+                                    for (int i = 1; i <= 12; ++i) {
+                                      seenBeforeEachRow.push_back(out.str());
+                                      run.Row("t" + std::to_string(i), "a" + std::to_string(i));
+                                    }
+                                    seenBeforeEachRow.push_back(out.str());
+                                    run.End();
+                                  });
     EXPECT_EQ(code, kExitFound);
     ASSERT_EQ(seenBeforeEachRow.size(), 13u);
     for (int told = 0; told <= 12; ++told) {
@@ -325,15 +325,15 @@ TEST_F(CliExport, BothLayoutsWriteTheExportWindowsBytes) {
 }
 
 TEST_F(CliExport, EqualTitlesGetNumberedFilesAndALineSaysSo) {
-  const RunResult r = RunCli({"--export-each", folder_.string(), "kw"},
-                             [](const RunRequest& request, const RunListener& listener) {
-                               ScriptedRun run(request, listener);
-                               for (const char* address :
-                                    {"http://pan.example/1", "http://pan.example/2"}) {
-                                 run.Row("同名", address);
-                               }
-                               run.End();
-                             });
+  const RunResult r =
+      RunCli({"--export-each", folder_.string(), "kw"},
+             [](const RunRequest& request, const RunListener& listener) {
+               ScriptedRun run(request, listener);
+               for (const char* address : {"http://pan.example/1", "http://pan.example/2"}) {
+                 run.Row("同名", address);
+               }
+               run.End();
+             });
   EXPECT_EQ(r.code, kExitFound) << r.err;
   EXPECT_EQ(Files(), (std::vector<std::string>{"同名 (2).txt", "同名.txt"}));
   EXPECT_EQ(Read(folder_ / "同名 (2).txt"), Gbk("地址：http://pan.example/2"));

@@ -64,21 +64,21 @@ int main(int argc, char** argv) {
   Write(root, "fuzz_provider_pages", "torrent-b", Join({std::string(1, '\3') + bPage, bPage}));
 
   // Texts, markers and patterns the program really uses.
-  Write(root, "fuzz_text_search", "count",
-        Join({Gbk(web), Gbk("仅中文"), Gbk(" 条结果"), "\x01"}));
+  Write(root, "fuzz_text_search", "count", Join({Gbk(web), Gbk("仅中文"), Gbk(" 条结果"), "\x01"}));
   Write(root, "fuzz_text_search", "quote", Join({sharePage, Gbk("down.asp"), "\"", "\x01"}));
   Write(root, "fuzz_regex", "web-title",
         Join({"target=\"_blank\" (.*?)</a></h2>", Gbk(web), "$1"}));
-  Write(root, "fuzz_regex", "torrent-b",
-        Join({"<h5class=\"h\">(.*?)</h5>", bPage, "[$&]"}));
+  Write(root, "fuzz_regex", "torrent-b", Join({"<h5class=\"h\">(.*?)</h5>", bPage, "[$&]"}));
   Write(root, "fuzz_encodings", "page", web);
   Write(root, "fuzz_encodings", "gbk", Gbk(web));
   Write(root, "fuzz_percent_decoding", "link", "http://pan.baidu.com/s/%E6%B5%8B%E8%AF%95%2");
   Write(root, "fuzz_url_parts", "query", "http://127.0.0.1:8080/q/a&page=2?x=https://b");
   Write(root, "fuzz_url_parts", "https", "HTTPS://Example.COM:8443");
   Write(root, "fuzz_header_block", "referer",
-        Join({"User-Agent: x\r\nRefererNo\r\n", "http://h/p", "a=1; b=2", "HTTP/1.1 200 OK\r\n"
-              "Set-Cookie: a=1; path=/\r\nSet-Cookie: b\r\n\r\n", "\x01"}));
+        Join({"User-Agent: x\r\nRefererNo\r\n", "http://h/p", "a=1; b=2",
+              "HTTP/1.1 200 OK\r\n"
+              "Set-Cookie: a=1; path=/\r\nSet-Cookie: b\r\n\r\n",
+              "\x01"}));
   Write(root, "fuzz_export_title", "title", Gbk("百度云网盘-分享无限制_a/b\\c:d\"e<f>|g..."));
   Write(root, "fuzz_export_title", "dots", "..");
   return 0;

@@ -4,11 +4,11 @@
 #include <QDir>
 #include <QFile>
 
-#include "gui/qt_text.h"
-#include "gui/window_texts.h"
 #include "export/clean_export_title.h"
 #include "export/export_file_name.h"
 #include "export/export_layouts.h"
+#include "gui/qt_text.h"
+#include "gui/window_texts.h"
 #include "stress/stress_sources.h"
 
 namespace brisca::stress {

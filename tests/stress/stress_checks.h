@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "search/result_list.h"
 #include "export/export_runs.h"
+#include "search/result_list.h"
 
 namespace brisca::stress {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "search/result_list.h"
 #include "providers/search_run.h"
+#include "search/result_list.h"
 
 namespace brisca::stress {
 
