@@ -18,6 +18,11 @@ struct Address {
   std::string path;          // as written, "/" when empty
   std::optional<std::string> query;     // without its "?"
   std::optional<std::string> fragment;  // without its "#"
+
+  // The authority names its host plainly: no user info before an "@", no "\" in it (browsers
+  // read it as "/", libcurl as part of a password). Only such an address is fetched, followed
+  // by a redirect, taken for a share link or folded with another.
+  bool NamesHostPlainly() const { return !hasUserInfo && !backslashInAuthority; }
 };
 
 // An absolute address with an authority (http, https, or any scheme libcurl can parse with

@@ -36,7 +36,7 @@ std::optional<std::string> ResolveRedirect(std::string_view base, std::string_vi
   if (!address || (address->scheme != "http" && address->scheme != "https")) return std::nullopt;
   // A target that names a user, or holds a "\" before its path, names its host ambiguously:
   // such a redirect is never followed.
-  if (address->hasUserInfo || address->backslashInAuthority) return std::nullopt;
+  if (!address->NamesHostPlainly()) return std::nullopt;
   address->fragment.reset();
   return ComposeAddress(*address);
 }

@@ -80,8 +80,7 @@ RequestAddress AddressOf(std::string_view url) {
   if (address->query) request.target += "?" + *address->query;
   // An address whose authority names a user, or holds a "\" that browsers read as "/",
   // names its host ambiguously: no request goes to either reading.
-  request.valid =
-      !address->hasUserInfo && !address->backslashInAuthority && IsPlainHostName(address->host);
+  request.valid = address->NamesHostPlainly() && IsPlainHostName(address->host);
   return request;
 }
 

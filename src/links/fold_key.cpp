@@ -69,8 +69,8 @@ std::optional<std::string> MagnetKey(std::string_view text) {
 }
 
 std::optional<std::string> HttpKey(std::string_view text) {
-  std::optional<HttpAddress> key = ParseHttpAddress(text);
-  if (!key || !NamesHostPlainly(*key)) return std::nullopt;
+  std::optional<Address> key = ParseHttpAddress(text);
+  if (!key || !key->NamesHostPlainly()) return std::nullopt;
   key->portWritten = key->port != DefaultPort(key->scheme);
   if (key->path == "/") key->path.clear();
   return ComposeAddress(*key);

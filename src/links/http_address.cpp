@@ -32,21 +32,17 @@ std::string AsciiLower(std::string_view text) {
   return lowered;
 }
 
-std::optional<HttpAddress> ParseHttpAddress(std::string_view cell) {
+std::optional<Address> ParseHttpAddress(std::string_view cell) {
   std::optional<Address> address = ParseAddress(AddressText(cell));
   if (!address || (address->scheme != "http" && address->scheme != "https")) return std::nullopt;
   return address;
-}
-
-bool NamesHostPlainly(const HttpAddress& address) {
-  return !address.hasUserInfo && !address.backslashInAuthority;
 }
 
 std::optional<HostAndPort> ParseHostAndPort(std::string_view text) {
   const std::string_view written = AddressText(text);
   if (written.find_first_of("/?#") != std::string_view::npos) return std::nullopt;
   const std::optional<Address> address = ParseAddress("http://" + std::string(written) + "/");
-  if (!address || !NamesHostPlainly(*address)) return std::nullopt;
+  if (!address || !address->NamesHostPlainly()) return std::nullopt;
   HostAndPort parts;
   parts.host = address->host;
   if (address->portWritten) parts.port = address->port;
@@ -58,7 +54,7 @@ std::string HostWithoutPort(std::string_view hostAndPort) {
   return parts ? parts->host : AsciiLower(AddressText(hostAndPort));
 }
 
-bool IsOnHost(const HttpAddress& address, std::string_view hostAndPort) {
+bool IsOnHost(const Address& address, std::string_view hostAndPort) {
   const std::optional<HostAndPort> site = ParseHostAndPort(hostAndPort);
   return site && site->host == address.host &&
          address.port == site->port.value_or(DefaultPort(address.scheme));

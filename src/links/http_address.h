@@ -12,16 +12,8 @@
 
 namespace brisca {
 
-// An Address whose scheme is http or https.
-using HttpAddress = Address;
-
 // The cell's address (AddressText) read by ParseAddress; nothing unless it is http or https.
-std::optional<HttpAddress> ParseHttpAddress(std::string_view cell);
-
-// Whether the address names its host plainly: no user info before an "@", no "\" in the
-// authority (browsers read it as "/", libcurl as part of a password). Only such an address
-// is a share link, folds with another or is followed by a link check.
-bool NamesHostPlainly(const HttpAddress& address);
+std::optional<Address> ParseHttpAddress(std::string_view cell);
 
 struct HostAndPort {
   std::string host;         // as ParseAddress reads it: lower case, IPv4 numbers normalised
@@ -38,7 +30,7 @@ std::string HostWithoutPort(std::string_view hostAndPort);
 // Whether `address` is on `hostAndPort`: the same host, and the port written there or, when
 // none is, the default port of the address's own scheme (so http on 80 and https on 443 are
 // both on "pan.baidu.com", and "pan.baidu.com:8080" is not).
-bool IsOnHost(const HttpAddress& address, std::string_view hostAndPort);
+bool IsOnHost(const Address& address, std::string_view hostAndPort);
 
 // An address cell's text: up to its first zero byte, without leading and trailing blanks.
 std::string_view AddressText(std::string_view cell);

@@ -23,7 +23,7 @@ LinkCheck LinkChecker::Check(const std::string& address, const LinkSite& site) {
   check.address = address;
   check.site = site.caption;
   check.state = LinkState::Unknown;
-  const std::optional<HttpAddress> parts = ParseHttpAddress(address);
+  const std::optional<Address> parts = ParseHttpAddress(address);
   HostLimiter::Slot slot = limiter_.Acquire(parts ? parts->host : "", stop_);
   if (!slot) {
     check.stopped = true;

@@ -32,15 +32,15 @@ bool HeadSaysGbk(std::string_view head) {
 // scheme's default, so that a redirect is followed to the addresses LinkSiteFor would find
 // on the same site (http on 80 to https on 443 included) and nowhere else.
 std::optional<std::string> CheckedHostOf(std::string_view address) {
-  const std::optional<HttpAddress> parts = ParseHttpAddress(address);
-  if (!parts || !NamesHostPlainly(*parts)) return std::nullopt;
+  const std::optional<Address> parts = ParseHttpAddress(address);
+  if (!parts || !parts->NamesHostPlainly()) return std::nullopt;
   if (parts->port == DefaultPort(parts->scheme)) return parts->host;
   return parts->host + ":" + std::to_string(parts->port);
 }
 
 bool StaysOn(std::string_view next, const std::string& checkedHost) {
-  const std::optional<HttpAddress> parts = ParseHttpAddress(next);
-  return parts && NamesHostPlainly(*parts) && IsOnHost(*parts, checkedHost);
+  const std::optional<Address> parts = ParseHttpAddress(next);
+  return parts && parts->NamesHostPlainly() && IsOnHost(*parts, checkedHost);
 }
 
 LinkAnswer FetchLink(const std::string& address, const LinkFetchOptions& options,

@@ -5,8 +5,8 @@
 namespace brisca {
 
 const LinkSite* LinkSiteFor(std::string_view address, const std::vector<LinkSite>& sites) {
-  const std::optional<HttpAddress> parts = ParseHttpAddress(address);
-  if (!parts || !NamesHostPlainly(*parts)) return nullptr;
+  const std::optional<Address> parts = ParseHttpAddress(address);
+  if (!parts || !parts->NamesHostPlainly()) return nullptr;
   for (const LinkSite& site : sites) {
     if (IsOnHost(*parts, site.host)) return &site;
   }

@@ -16,8 +16,8 @@ struct LinkSite {
 
 // The first site the address is on (IsOnHost: the exact host as libcurl reads it, and the
 // site's port, or the scheme's default port when the site names none); nullptr for anything
-// that is not an http(s) address naming its host plainly (NamesHostPlainly) on one of them.
-// A drive on another port is another server, never checked. A subdomain is a different host:
+// that is not an http(s) address naming its host plainly (Address::NamesHostPlainly) on one of
+// them. A drive on another port is another server, never checked. A subdomain is a different host:
 // a share page lives on one named host, and the parent domain of a drive usually carries its
 // other services (mail, blogs, the company site) whose pages have none of the share markers,
 // so matching them would fill the list with checks that can only say "unknown". A site that
