@@ -24,7 +24,8 @@ ResultTableModel::~ResultTableModel() {
 void ResultTableModel::OnChange(Changes& changes, const ResultListChange& change) {
   if (change.kind == ResultListChange::Kind::Cleared) {
     changes.cleared.store(true);
-  } else if (change.kind == ResultListChange::Kind::CellChanged) {
+  } else if (change.kind == ResultListChange::Kind::CellChanged ||
+             change.kind == ResultListChange::Kind::MarksChanged) {
     int first = changes.firstChangedRow.load();
     while (change.row < first &&
            !changes.firstChangedRow.compare_exchange_weak(first, change.row)) {

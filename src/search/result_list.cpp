@@ -60,6 +60,7 @@ void ResultList::Clear() {
     blockSizes_.clear();
     lastUsed_ = 0;
     sources_.clear();
+    addedSources_.clear();
     ++version_;
   }
   Notify({ResultListChange::Kind::Cleared});
@@ -168,6 +169,51 @@ std::vector<ResultRow> ResultList::Snapshot() const {
                               std::string(TextLocked(packed, kAddress))}});
   }
   return rows;
+}
+
+void ResultList::AddSource(int row, std::string_view sourceId) {
+  {
+    std::lock_guard lock(mutex_);
+    if (row < 0 || row >= static_cast<int>(rows_.size()) || sourceId.empty()) return;
+    const std::uint16_t source = SourceIndexLocked(sourceId);
+    if (source == 0 || source == rows_[static_cast<size_t>(row)].source) return;
+    std::vector<std::uint16_t>& added = addedSources_[row];
+    if (std::find(added.begin(), added.end(), source) != added.end()) return;
+    added.push_back(source);
+    ++version_;
+  }
+  Notify({ResultListChange::Kind::MarksChanged, row});
+}
+
+std::vector<std::string> ResultList::SourcesOf(int row) const {
+  std::lock_guard lock(mutex_);
+  std::vector<std::string> ids;
+  if (row < 0 || row >= static_cast<int>(rows_.size())) return ids;
+  if (const std::uint16_t own = rows_[static_cast<size_t>(row)].source; own != 0) {
+    ids.push_back(sources_[own]);
+  }
+  if (const auto added = addedSources_.find(row); added != addedSources_.end()) {
+    for (const std::uint16_t source : added->second) ids.push_back(sources_[source]);
+  }
+  return ids;
+}
+
+void ResultList::SetLinkMark(int row, RowLinkMark mark) {
+  {
+    std::lock_guard lock(mutex_);
+    if (row < 0 || row >= static_cast<int>(rows_.size())) return;
+    RowLinkMark& current = rows_[static_cast<size_t>(row)].mark;
+    if (current == mark) return;
+    current = mark;
+    ++version_;
+  }
+  Notify({ResultListChange::Kind::MarksChanged, row});
+}
+
+RowLinkMark ResultList::LinkMarkOf(int row) const {
+  std::lock_guard lock(mutex_);
+  if (row < 0 || row >= static_cast<int>(rows_.size())) return RowLinkMark::None;
+  return rows_[static_cast<size_t>(row)].mark;
 }
 
 std::uint64_t ResultList::Version() const {

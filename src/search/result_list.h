@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -33,8 +34,13 @@ inline ResultRow CellsOf(const RunRow& row) {
   return ResultRow{{std::to_string(row.number), row.title, row.address}};
 }
 
+// What the link checks know of a row's address, as the window's state column shows it: not
+// checked (None), a check under way, or the check's answer.
+enum class RowLinkMark : std::uint8_t { None, Checking, Alive, Dead, Unknown };
+
 struct ResultListChange {
-  enum class Kind { Cleared, RowAppended, CellChanged };
+  // MarksChanged: a row's sources or link mark changed (its texts did not).
+  enum class Kind { Cleared, RowAppended, CellChanged, MarksChanged };
   Kind kind;
   int row = -1;     // the appended or changed row
   int column = -1;  // the changed column
@@ -58,6 +64,16 @@ class ResultList {
   // made with AppendEmptyRow has no source. Empty for a missing row.
   RunRow Whole(int row) const;
   std::vector<ResultRow> Snapshot() const;
+
+  // A row's marks, which change after the row is in the list (unlike its texts): the other
+  // sources that found the same file (a row folded into it), and its link check. Writes to a
+  // missing row are ignored, reads of one give nothing.
+  // Adds `sourceId` after the row's sources unless it is one of them already.
+  void AddSource(int row, std::string_view sourceId);
+  // The row's source first, then each one added, in the order added.
+  std::vector<std::string> SourcesOf(int row) const;
+  void SetLinkMark(int row, RowLinkMark mark);
+  RowLinkMark LinkMarkOf(int row) const;
   // Grows with every change; lets an observer tell cheaply whether it has anything to redraw.
   std::uint64_t Version() const;
 
@@ -75,6 +91,7 @@ class ResultList {
     std::uint16_t source = 0;  // index into sources_; 0 is "none"
     std::uint8_t present = 0;  // bit i: text kSize + i is there (an empty one may be)
     bool titled = true;
+    RowLinkMark mark = RowLinkMark::None;
   };
 
   // Stores `texts` one after the other; `row` gets where they are.
@@ -89,6 +106,8 @@ class ResultList {
   std::vector<std::size_t> blockSizes_;
   std::size_t lastUsed_ = 0;          // bytes used in the last block
   std::vector<std::string> sources_;  // source ids seen, [0] = none
+  // The sources added to a row after its own (few rows have any), by row.
+  std::map<int, std::vector<std::uint16_t>> addedSources_;
   std::uint64_t version_ = 0;
   std::mutex listenerMutex_;
   std::shared_ptr<const Listener> listener_;

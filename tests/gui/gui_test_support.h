@@ -18,6 +18,7 @@
 #include "gui/shell_actions.h"
 #include "gui/window_state.h"
 #include "search/result_list.h"
+#include "support/private_config_home.h"
 #include "text/gbk.h"
 
 namespace brisca::gui::testing {

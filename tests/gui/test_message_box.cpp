@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "gui/message_box.h"
+#include "support/private_config_home.h"
 #include "text/gbk.h"
 
 using namespace brisca;

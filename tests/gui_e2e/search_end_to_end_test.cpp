@@ -21,6 +21,7 @@
 #include "gui/window_state.h"
 #include "gui/window_texts.h"
 #include "providers/search_texts.h"
+#include "support/private_config_home.h"
 #include "support/share_search_emulator.h"
 #include "support/web_search_emulator.h"
 #include "text/gbk.h"

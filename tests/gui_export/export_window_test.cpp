@@ -16,6 +16,7 @@
 #include "gui/message_box.h"
 #include "gui/window_state.h"
 #include "search/result_list.h"
+#include "support/private_config_home.h"
 #include "text/gbk.h"
 
 using namespace brisca;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace brisca {
 namespace {
@@ -70,6 +71,47 @@ TEST(ResultList, ChangedCellsEmptyRowsAndClearing) {
   list.AppendRow(Row(3, "bt2"));
   EXPECT_EQ(list.Whole(0).sourceId, "bt2");
   EXPECT_EQ(list.Row(0).number(), "1");
+}
+
+TEST(ResultList, MarksChangeAfterTheRowAndGoWithClearing) {
+  ResultList list;
+  list.AppendRow(Row(1, "web"));
+  list.AppendRow(Row(2, ""));
+  std::vector<ResultListChange> changes;
+  list.SetListener([&](const ResultListChange& change) { changes.push_back(change); });
+
+  list.AddSource(0, "bt1");
+  list.AddSource(0, "web");  // its own source
+  list.AddSource(0, "bt1");  // listed already
+  list.AddSource(0, "share");
+  list.AddSource(1, "bt2");  // a row without a source of its own
+  list.AddSource(7, "bt1");  // no such row
+  EXPECT_EQ(list.SourcesOf(0), (std::vector<std::string>{"web", "bt1", "share"}));
+  EXPECT_EQ(list.SourcesOf(1), (std::vector<std::string>{"bt2"}));
+  EXPECT_TRUE(list.SourcesOf(7).empty());
+
+  EXPECT_EQ(list.LinkMarkOf(1), RowLinkMark::None);
+  list.SetLinkMark(1, RowLinkMark::Checking);
+  list.SetLinkMark(1, RowLinkMark::Dead);
+  list.SetLinkMark(1, RowLinkMark::Dead);  // no change, no notice
+  EXPECT_EQ(list.LinkMarkOf(1), RowLinkMark::Dead);
+  EXPECT_EQ(list.LinkMarkOf(0), RowLinkMark::None);
+  // The texts stay as they were.
+  EXPECT_EQ(list.Whole(0).sourceId, "web");
+  EXPECT_EQ(list.Row(1).title(), Row(2, "").title);
+
+  // One notice for each real change, naming its row.
+  std::vector<int> noticed;
+  for (const ResultListChange& change : changes) {
+    EXPECT_EQ(change.kind, ResultListChange::Kind::MarksChanged);
+    noticed.push_back(change.row);
+  }
+  EXPECT_EQ(noticed, (std::vector<int>{0, 0, 1, 1, 1}));
+
+  list.Clear();
+  list.AppendRow(Row(3, "bt2"));
+  EXPECT_EQ(list.SourcesOf(0), (std::vector<std::string>{"bt2"}));
+  EXPECT_EQ(list.LinkMarkOf(0), RowLinkMark::None);
 }
 
 }  // namespace
