@@ -43,5 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const brisca::SitesLoad sites = brisca::LoadSitesDefinition(text, "sites.toml");
   if (sites.sites.has_value() == !sites.error.empty()) std::abort();
+  const brisca::DrivesLoad drives = brisca::LoadDrivesDefinition(text, "drives.toml");
+  if (drives.drives.has_value() == !drives.error.empty()) std::abort();
   return 0;
 }

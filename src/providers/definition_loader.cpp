@@ -656,47 +656,97 @@ SourceLoad LoadSourceDefinition(std::string_view text, std::string_view fileName
   return load;
 }
 
+namespace {
+
+// A file of a schema, a revision and an array of tables `key`, each read by `readItem`
+// (TableReader&, the items read before it) into an Item. Nothing when any of it is refused.
+template <typename Item, typename ReadItem>
+std::optional<std::vector<Item>> ReadTableList(std::string_view text, std::string_view fileName,
+                                               std::string_view key, Reporter& report,
+                                               int& revision,
+                                               std::initializer_list<std::string_view> itemKeys,
+                                               ReadItem readItem) {
+  const std::optional<toml::table> root = Parse(text, fileName, report);
+  if (!root) return std::nullopt;
+  TableReader top(*root, "", report, {"schema", "revision", key});
+  ReadSchema(top);
+  revision = static_cast<int>(top.Integer("revision", true, 0, 1 << 30).value_or(0));
+  std::vector<Item> items;
+  const std::vector<const toml::table*> tables = top.Tables(key);
+  for (std::size_t i = 0; i < tables.size() && !report.Failed(); ++i) {
+    TableReader reader(*tables[i], Indexed(key, i), report, itemKeys);
+    items.push_back(readItem(reader, items));
+  }
+  if (report.Failed()) return std::nullopt;
+  return items;
+}
+
+// The item's caption (GBK); a repeated one is reported as `repeated`.
+template <typename Item>
+std::optional<std::string> ReadCaption(TableReader& reader, const std::vector<Item>& before,
+                                       std::string_view repeated) {
+  const std::optional<std::string> caption = reader.Text("caption", true);
+  if (!caption) return std::nullopt;
+  std::string gbk = Gbk(*caption);
+  if (std::any_of(before.begin(), before.end(),
+                  [&](const Item& other) { return other.caption == gbk; })) {
+    reader.Report().At(reader.Where("caption"), reader.Path() + ".caption", repeated);
+  }
+  return gbk;
+}
+
+bool IsDomainName(std::string_view host) {
+  return IsHostText(host) && host.find(':') == std::string_view::npos &&
+         host.find_first_not_of('.') != std::string_view::npos;
+}
+
+}  // namespace
+
 SitesLoad LoadSitesDefinition(std::string_view text, std::string_view fileName,
                               const std::vector<std::string>& knownCaptions) {
   SitesLoad load;
   Reporter report(fileName);
-  const std::optional<toml::table> root = Parse(text, fileName, report);
-  if (!root) {
-    load.error = report.Message();
-    return load;
-  }
-  TableReader top(*root, "", report, {"schema", "revision", "site"});
-  ReadSchema(top);
-  load.revision = static_cast<int>(top.Integer("revision", true, 0, 1 << 30).value_or(0));
-  std::vector<SiteDefinition> sites;
-  const std::vector<const toml::table*> tables = top.Tables("site");
-  for (std::size_t i = 0; i < tables.size() && !report.Failed(); ++i) {
-    TableReader reader(*tables[i], Indexed("site", i), report,
-                       {"caption", "host", "dead", "alive"});
-    SiteDefinition site;
-    if (auto caption = reader.Text("caption", true)) {
-      site.caption = Gbk(*caption);
-      const bool known = knownCaptions.empty() ||
-                         std::find(knownCaptions.begin(), knownCaptions.end(), site.caption) !=
-                             knownCaptions.end();
-      const bool repeated =
-          std::any_of(sites.begin(), sites.end(),
-                      [&](const SiteDefinition& other) { return other.caption == site.caption; });
-      if (!known || repeated) {
-        report.At(reader.Where("caption"), reader.Path() + ".caption",
-                  repeated ? "the site is listed twice" : "no radio box has this caption");
-      }
-    }
-    site.host = ReadHost(reader, "host", true);
-    site.dead = reader.Texts("dead");
-    site.alive = reader.Texts("alive");
-    sites.push_back(std::move(site));
-  }
-  if (report.Failed()) {
-    load.error = report.Message();
-  } else {
-    load.sites = std::move(sites);
-  }
+  load.sites = ReadTableList<SiteDefinition>(
+      text, fileName, "site", report, load.revision, {"caption", "host", "dead", "alive"},
+      [&](TableReader& reader, const std::vector<SiteDefinition>& before) {
+        SiteDefinition site;
+        const std::optional<std::string> caption =
+            ReadCaption(reader, before, "the site is listed twice");
+        if (caption && !knownCaptions.empty() &&
+            std::find(knownCaptions.begin(), knownCaptions.end(), *caption) ==
+                knownCaptions.end()) {
+          reader.Report().At(reader.Where("caption"), reader.Path() + ".caption",
+                             "no radio box has this caption");
+        }
+        site.caption = caption.value_or("");
+        site.host = ReadHost(reader, "host", true);
+        site.dead = reader.Texts("dead");
+        site.alive = reader.Texts("alive");
+        return site;
+      });
+  load.error = report.Message();
+  return load;
+}
+
+DrivesLoad LoadDrivesDefinition(std::string_view text, std::string_view fileName) {
+  DrivesLoad load;
+  Reporter report(fileName);
+  load.drives = ReadTableList<DriveDefinition>(
+      text, fileName, "drive", report, load.revision, {"caption", "hosts"},
+      [](TableReader& reader, const std::vector<DriveDefinition>& before) {
+        DriveDefinition drive;
+        drive.caption = ReadCaption(reader, before, "the drive is listed twice").value_or("");
+        if (reader.Node("hosts", true) == nullptr) return drive;
+        drive.hosts = reader.Texts("hosts");
+        if (drive.hosts.empty() ||
+            !std::all_of(drive.hosts.begin(), drive.hosts.end(), IsDomainName)) {
+          reader.Report().At(reader.Where("hosts"), reader.Path() + ".hosts",
+                             "a drive's hosts are one or more names of letters, digits, \".\" "
+                             "and \"-\", without a port");
+        }
+        return drive;
+      });
+  load.error = report.Message();
   return load;
 }
 

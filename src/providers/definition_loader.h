@@ -30,4 +30,13 @@ struct SitesLoad {
 SitesLoad LoadSitesDefinition(std::string_view text, std::string_view fileName,
                               const std::vector<std::string>& knownCaptions = {});
 
+struct DrivesLoad {
+  std::optional<std::vector<DriveDefinition>> drives;  // in the file's order
+  int revision = 0;
+  std::string error;  // UTF-8; empty when the file was taken
+};
+
+// The drives file ("drives.toml"): the drives of the 网盘 column besides the sites.
+DrivesLoad LoadDrivesDefinition(std::string_view text, std::string_view fileName);
+
 }  // namespace brisca

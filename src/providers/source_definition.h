@@ -156,4 +156,10 @@ struct SiteDefinition {
   std::vector<std::string> alive;
 };
 
+// A cloud drive the result list's 网盘 column names (drives.toml), besides the sites.
+struct DriveDefinition {
+  std::string caption;             // GBK
+  std::vector<std::string> hosts;  // domain names: each with its subdomains
+};
+
 }  // namespace brisca

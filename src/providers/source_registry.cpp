@@ -15,6 +15,7 @@ namespace brisca {
 namespace {
 
 constexpr std::string_view kSitesFile = "sites.toml";
+constexpr std::string_view kDrivesFile = "drives.toml";
 // A definition is a page of text; anything much larger is not one.
 constexpr std::uintmax_t kLargestFile = 1 << 20;
 // The built-ins in the order the sources are shown.
@@ -79,6 +80,15 @@ void SourceRegistry::AddBuiltIns() {
       if (load.sites) {
         sites_ = std::move(*load.sites);
         sitesRevision_ = load.revision;
+      } else {
+        rejected_.push_back({std::string(file.name), load.error});
+      }
+      continue;
+    }
+    if (file.name == kDrivesFile) {
+      DrivesLoad load = LoadDrivesDefinition(file.text, file.name);
+      if (load.drives) {
+        drives_ = std::move(*load.drives);
       } else {
         rejected_.push_back({std::string(file.name), load.error});
       }

@@ -39,6 +39,9 @@ class SourceRegistry {
   const std::vector<SiteDefinition>& Sites() const { return sites_; }
   const std::string& SitesOrigin() const { return sitesOrigin_; }
   int SitesRevision() const { return sitesRevision_; }
+  // The drives the result list's 网盘 column names besides the sites (the built-in
+  // drives.toml; the user's folder does not change them).
+  const std::vector<DriveDefinition>& Drives() const { return drives_; }
 
  private:
   void AddBuiltIns();
@@ -48,6 +51,7 @@ class SourceRegistry {
   std::vector<LoadedSource> loaded_;
   std::vector<RejectedFile> rejected_;
   std::vector<SiteDefinition> sites_;
+  std::vector<DriveDefinition> drives_;
   std::string sitesOrigin_ = kBuiltInOrigin;
   int sitesRevision_ = 0;
 };

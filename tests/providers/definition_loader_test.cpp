@@ -66,6 +66,9 @@ TEST(DefinitionLoader, EveryBuiltInIsTakenAndNothingIsRefused) {
   ASSERT_EQ(registry.Sites().size(), 16u);
   EXPECT_EQ(registry.Sites().front().caption, Gbk("百度网盘"));
   EXPECT_EQ(registry.Sites().front().dead.size(), 4u);
+  ASSERT_EQ(registry.Drives().size(), 9u);
+  EXPECT_EQ(registry.Drives()[3].caption, Gbk("123云盘"));
+  EXPECT_EQ(registry.Drives()[3].hosts.size(), 6u);
   EXPECT_EQ(registry.Find("bt1")->name, Gbk("BT种子1"));
   EXPECT_EQ(registry.Find("nope"), nullptr);
 }
@@ -216,6 +219,43 @@ TEST(DefinitionLoader, ASitesFileCorrectsOnlyKnownSitesOnce) {
       "schema = 1\nrevision = 2\n[[site]]\ncaption = \"Good网盘\"\nhots = \"x\"\n", "sites.toml",
       known);
   EXPECT_EQ(typo.error, "sites.toml:5:1: site[1].hots: unknown key");
+}
+
+TEST(DefinitionLoader, ADrivesFileIsTakenWholeOrRefusedWithItsFirstProblem) {
+  const std::string head = "schema = 1\nrevision = 3\n[[drive]]\ncaption = \"甲盘\"\n";
+  const DrivesLoad good =
+      LoadDrivesDefinition(head + "hosts = [\"a.example\", \"B.example.\"]\n", "drives.toml");
+  ASSERT_TRUE(good.drives) << good.error;
+  EXPECT_EQ(good.revision, 3);
+  EXPECT_EQ(good.drives->front().caption, Gbk("甲盘"));
+  EXPECT_EQ(good.drives->front().hosts, (std::vector<std::string>{"a.example", "B.example."}));
+
+  const std::string hosts = "hosts = [\"a.example\"]\n";
+  struct BadCase {
+    std::string text;
+    std::string message;
+  };
+  const std::string port =
+      "drives.toml:5:9: drive[1].hosts: a drive's hosts are one or more "
+      "names of letters, digits, \".\" and \"-\", without a port";
+  const std::vector<BadCase> cases = {
+      {head + "hosts = [\"a.example:8080\"]\n", port},
+      {head + "hosts = []\n", port},
+      {head + "hosts = [\"a/b\"]\n", port},
+      {head + "hosts = [\".\"]\n", port},
+      {head, "drives.toml:3:1: drive[1].hosts: missing"},
+      {head + "hosts = \"a.example\"\n",
+       "drives.toml:5:9: drive[1].hosts: must be an array of strings"},
+      {head + hosts + "[[drive]]\ncaption = \"甲盘\"\n" + hosts,
+       "drives.toml:7:11: drive[2].caption: the drive is listed twice"},
+      {head + hosts + "host = \"x\"\n", "drives.toml:6:1: drive[1].host: unknown key"},
+      {"schema = 1\n[[drive]]\ncaption = \"甲盘\"\n" + hosts, "drives.toml:1:1: revision: missing"},
+  };
+  for (const BadCase& c : cases) {
+    const DrivesLoad load = LoadDrivesDefinition(c.text, "drives.toml");
+    EXPECT_FALSE(load.drives) << c.text;
+    EXPECT_EQ(load.error, c.message) << c.text;
+  }
 }
 
 }  // namespace
