@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libtomlplusplus-dev
   tinyproxy xvfb xauth xdotool libxcb1-dev fonts-wqy-microhei
   dpkg-dev file desktop-file-utils appstream librsvg2-bin groff-base x11-utils
-  debootstrap
+  debootstrap dbus at-spi2-core python3-pyatspi
 )
 missing=()
 for p in "${packages[@]}"; do

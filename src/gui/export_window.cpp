@@ -66,7 +66,7 @@ Control* Place(Control* control, const char* name, int left, int top, int width,
 
 }  // namespace
 
-ExportWindow::ExportWindow(ResultList& results) : QWidget(nullptr), results_(results) {
+ExportWindow::ExportWindow(ExportRows rows) : QWidget(nullptr), rows_(std::move(rows)) {
   setObjectName(QStringLiteral("ExportWindow"));
   setAttribute(Qt::WA_DeleteOnClose);
   SetUpFixedWindow(this, U(kCaption), kClientWidth, kClientHeight);
@@ -120,7 +120,7 @@ void ExportWindow::StartExport(ExportLayout layout) {
   if (folder.isEmpty()) return;
 
   // The rows as they are now: a search started meanwhile does not change what is exported.
-  std::vector<ResultRow> rows = results_.Snapshot();
+  std::vector<ResultRow> rows = rows_();
   图形按钮1->setEnabled(false);
   图形按钮2->setEnabled(false);
   进度条1->setValue(0);
@@ -153,9 +153,13 @@ void ExportWindow::RefreshPictureButtons() {
 }
 
 QWidget* OpenExportWindow(ResultList& results) {
+  return OpenExportWindow([&results] { return results.Snapshot(); });
+}
+
+QWidget* OpenExportWindow(ExportRows rows) {
   QPointer<ExportWindow>& window = OpenWindow();
   if (!window) {
-    window = new ExportWindow(results);
+    window = new ExportWindow(std::move(rows));
     window->show();
   } else {
     window->showNormal();

@@ -2,16 +2,22 @@
 // The export window, opened from the result list's popup menu.
 #include <QString>
 #include <functional>
+#include <vector>
 
 class QWidget;
 
 namespace brisca {
 class ResultList;
+struct ResultRow;
 
 namespace gui {
 // Opens ExportWindow (non-modal, no owner) on `results`, or brings the open one to the front.
 // Returns the window.
 QWidget* OpenExportWindow(ResultList& results);
+// The rows an export writes, read when it starts.
+using ExportRows = std::function<std::vector<ResultRow>()>;
+// The same on the rows `rows` gives (the result table's rows as shown).
+QWidget* OpenExportWindow(ExportRows rows);
 // The open export window, or nullptr.
 QWidget* CurrentExportWindow();
 

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "export/export_runs.h"
+#include "gui/export_window.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -26,7 +27,7 @@ class ExportWindow : public QWidget {
   static constexpr int kClientWidth = 416;
   static constexpr int kClientHeight = 416;
 
-  explicit ExportWindow(ResultList& results);
+  explicit ExportWindow(ExportRows rows);
 
   // Handlers (GUI thread).
   void ExportWindowCreated();
@@ -51,7 +52,7 @@ class ExportWindow : public QWidget {
  private:
   void StartExport(ExportLayout layout);
 
-  ResultList& results_;
+  ExportRows rows_;
 };
 
 }  // namespace brisca::gui

@@ -205,10 +205,8 @@ void MainWindow::BuildTabControl() {
   超级列表框1->setModel(model_);
   超级列表框1->setFont(UiFont(14));
   超级列表框1->setSelectionBehavior(QAbstractItemView::SelectRows);
-  超级列表框1->setSelectionMode(QAbstractItemView::SingleSelection);
   超级列表框1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   超级列表框1->setTabKeyNavigation(false);  // Tab leaves the list; the arrows move in it
-  超级列表框1->setSortingEnabled(false);
   超级列表框1->setShowGrid(true);
   超级列表框1->setWordWrap(false);
   超级列表框1->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -217,17 +215,15 @@ void MainWindow::BuildTabControl() {
   palette.setColor(QPalette::Text, Qt::black);
   超级列表框1->setPalette(palette);
   QHeaderView* header = 超级列表框1->horizontalHeader();
-  header->setSectionsClickable(false);
   header->setHighlightSections(false);
   header->setStretchLastSection(false);
   header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  constexpr std::array<int, 3> kColumnWidths{50, 350, 225};
-  for (int column = 0; column < 3; ++column) header->resizeSection(column, kColumnWidths[column]);
   QHeaderView* rows = 超级列表框1->verticalHeader();
   rows->hide();
   rows->setSectionResizeMode(QHeaderView::Fixed);
   rows->setDefaultSectionSize(超级列表框1->fontMetrics().height() + 4);
   选择夹1->PlaceOnPage(listPage, 超级列表框1, {8, 56, 664, 376});
+  BuildListView(listPage);
 
   QWidget* aboutPage = 选择夹1->AddPage(U(texts::kAboutPage));
   // The text keeps its CR LF line ends; the label only needs the LF.
@@ -261,6 +257,8 @@ void MainWindow::BuildMenu() {
   菜单->addSeparator();
   connect(菜单->addAction(U(texts::kMenuCopyTitleAndAddress)), &QAction::triggered, this,
           &MainWindow::CopyTitleAndAddressChosen);
+  connect(菜单->addAction(U(texts::kMenuCopyAddressAndCode)), &QAction::triggered, this,
+          &MainWindow::CopyAddressAndCodeChosen);
   connect(菜单->addAction(U(texts::kMenuCopyTitleAndShortAddress)), &QAction::triggered, this,
           &MainWindow::ShortAddressChosen);
   菜单->addSeparator();

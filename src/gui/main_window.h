@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "providers/run_request.h"
 #include "search/result_list.h"
@@ -85,11 +86,15 @@ class MainWindow : public QWidget {
   void CopyTitleChosen();
   void CopyAddressChosen();
   void CopyTitleAndAddressChosen();
+  void CopyAddressAndCodeChosen();
   void ShortAddressChosen();
   void ExportTxtChosen();
 
-  // The selected row of the result list, or -1.
+  // The row of the result list an action on one row acts on: the current row when it is
+  // selected, else the first selected one (view rows), or -1.
   int CurrentRow() const;
+  // The rows of the list shown in the result table, filtered and sorted as shown.
+  std::vector<ResultRow> ShownRows() const;
 
   // The controls, under their form names.
   QLabel* 标签1 = nullptr;
@@ -111,6 +116,13 @@ class MainWindow : public QWidget {
   StatusBar* 状态条1 = nullptr;
   QTimer* 时钟1 = nullptr;
   QMenu* 菜单 = nullptr;
+
+  // The result table's view below the list: 隐藏失效, the filter box and its counter
+  // (main_window_list_view.cpp).
+  QCheckBox* 选择框隐藏失效 = nullptr;
+  QLabel* 标签筛选 = nullptr;
+  QLineEdit* 编辑框筛选 = nullptr;
+  QLabel* 标签筛选计数 = nullptr;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -137,6 +149,17 @@ class MainWindow : public QWidget {
   void StartSource(size_t sourceRow);
   std::string CellOfCurrentRow(int column) const;
   void CopyAndTip(const std::string& text);
+  // Copies what `rowText` writes of each selected row, in the view's order.
+  void CopySelected(const std::function<std::string(int listRow)>& rowText);
+
+  // The result table's view (main_window_list_view.cpp).
+  void BuildListView(QWidget* listPage);
+  void PlaceListViewControls(int extraHeight);
+  void ShowViewCounts();
+  void HeaderClicked(int column);
+  void ShowHeaderMenu(QPoint pos);
+  // The selected rows as list rows, in the view's order.
+  std::vector<int> SelectedListRows() const;
   std::optional<std::string> NotConfiguredReasonOf(size_t sourceRow) const;
 
   std::shared_ptr<GuiInbox> inbox_;
@@ -154,6 +177,9 @@ class MainWindow : public QWidget {
   std::array<bool, 4> routineReplaced_{};
   std::array<QRadioButton*, 16> radioOfSite_{};  // in SiteTable() order
   bool endProcessOnClose_ = false;
+  // Per column: the user showed or hid it from the header's menu, so it no longer appears
+  // by itself.
+  std::array<bool, 9> columnChosen_{};
 };
 
 }  // namespace brisca::gui

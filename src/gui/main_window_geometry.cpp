@@ -45,6 +45,7 @@ void MainWindow::LayOutForSize(QSize size) {
   QHeaderView* header = 超级列表框1->horizontalHeader();
   header->resizeSection(1, kTitleColumn + titleExtra);
   header->resizeSection(2, kAddressColumn + extraWidth - titleExtra);
+  PlaceListViewControls(extraHeight);
 }
 
 void MainWindow::SetTabOrder() {
@@ -58,6 +59,7 @@ void MainWindow::SetTabOrder() {
   // The tab bar, then the CPU option to its right in the same row, then the page's list. The
   // tab bar itself, not the tab control: an order set through a focus proxy is not kept.
   order.insert(order.end(), {选择夹1->tabBar(), 选择框2, 超级列表框1});
+  order.insert(order.end(), {选择框隐藏失效, 编辑框筛选});
   // And round again to the search box.
   order.push_back(编辑框1);
   for (size_t i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);

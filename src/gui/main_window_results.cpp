@@ -7,12 +7,17 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QTableView>
+#include <algorithm>
 
 #include "gui/export_window.h"
 #include "gui/main_window.h"
 #include "gui/message_box.h"
+#include "gui/qt_text.h"
+#include "gui/result_columns.h"
+#include "gui/result_table_model.h"
 #include "gui/shell_actions.h"
 #include "gui/window_texts.h"
 #include "text/gbk.h"
@@ -20,6 +25,10 @@
 namespace brisca::gui {
 
 namespace {
+QString U(const char* utf8) {
+  return QString::fromUtf8(utf8);
+}
+
 const std::string& EmptyTitleTip() {
   static const std::string tip = Gbk(texts::kEmptyTitleTip);
   return tip;
@@ -27,12 +36,19 @@ const std::string& EmptyTitleTip() {
 }  // namespace
 
 int MainWindow::CurrentRow() const {
-  const QModelIndexList selected = 超级列表框1->selectionModel()->selectedRows();
-  return selected.isEmpty() ? -1 : selected.first().row();
+  const QItemSelectionModel* selection = 超级列表框1->selectionModel();
+  const QModelIndex current = selection->currentIndex();
+  if (current.isValid() && selection->isRowSelected(current.row())) return current.row();
+  QModelIndexList selected = selection->selectedRows();
+  if (selected.isEmpty()) return -1;
+  return std::min_element(
+             selected.begin(), selected.end(),
+             [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); })
+      ->row();
 }
 
 std::string MainWindow::CellOfCurrentRow(int column) const {
-  return results_->Cell(CurrentRow(), column);  // empty for row -1
+  return results_->Cell(model_->ListRow(CurrentRow()), column);  // empty for row -1
 }
 
 QPoint MainWindow::CurrentRowPoint() const {
@@ -86,19 +102,45 @@ void MainWindow::CopyAndTip(const std::string& text) {
   ShowTip(before + text + after);
 }
 
+void MainWindow::CopySelected(const std::function<std::string(int listRow)>& rowText) {
+  const std::vector<int> rows = SelectedListRows();
+  std::string text;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (i > 0) text += "\r\n";
+    text += rowText(rows[i]);
+  }
+  if (rows.size() <= 1) {
+    CopyAndTip(text);  // one row: the text and the tip as they always were
+    return;
+  }
+  PutTextOnClipboard(text);
+  ShowTip(ToGbk(U(texts::kCopyRowsTip).arg(rows.size())));
+}
+
 void MainWindow::CopyTitleChosen() {
-  CopyAndTip(CellOfCurrentRow(1));
+  CopySelected([this](int row) { return results_->Cell(row, 1); });
 }
 
 void MainWindow::CopyAddressChosen() {
-  CopyAndTip(CellOfCurrentRow(2));
+  CopySelected([this](int row) { return results_->Cell(row, 2); });
 }
 
 void MainWindow::CopyTitleAndAddressChosen() {
-  // One read of the row, so a new search clearing the list between the two cells cannot pair
-  // one row's title with another row's address.
-  const ResultRow row = results_->Row(CurrentRow());
-  CopyAndTip(row.title() + "\r\n" + row.address());
+  // One read of each row, so a new search clearing the list between the two cells cannot
+  // pair one row's title with another row's address.
+  CopySelected([this](int listRow) {
+    const ResultRow row = results_->Row(listRow);
+    return row.title() + "\r\n" + row.address();
+  });
+}
+
+void MainWindow::CopyAddressAndCodeChosen() {
+  static const std::string before = Gbk(texts::kCodeBefore);
+  CopySelected([this](int listRow) {
+    const RunRow row = results_->Whole(listRow);
+    const std::string code = ExtractionCode(row.address, row.fields);
+    return code.empty() ? row.address : row.address + before + code;
+  });
 }
 
 void MainWindow::ShortAddressChosen() {
@@ -108,7 +150,12 @@ void MainWindow::ShortAddressChosen() {
 }
 
 void MainWindow::ExportTxtChosen() {
-  OpenExportWindow(*results_);
+  // The rows as the table shows them when the export starts.
+  OpenExportWindow([window = QPointer<MainWindow>(this)] {
+    if (!window) return std::vector<ResultRow>();
+    window->model_->Sync();
+    return window->ShownRows();
+  });
 }
 
 bool MainWindow::ResultListKeyPressed(QKeyEvent* key) {

@@ -20,6 +20,24 @@ inline constexpr char kAboutPage[] = "关于软件";
 inline constexpr char kNumberHeader[] = "序号";
 inline constexpr char kTitleHeader[] = "标题(双击打开地址) 温馨提醒:更多功能请右键!";
 inline constexpr char kAddressHeader[] = "下载地址";
+// The columns after the address, shown or hidden from the header's context menu.
+inline constexpr char kSourcesHeader[] = "来源";
+inline constexpr char kDriveHeader[] = "网盘";
+inline constexpr char kStateHeader[] = "状态";
+inline constexpr char kCodeHeader[] = "提取码";
+inline constexpr char kSizeHeader[] = "大小";
+inline constexpr char kDateHeader[] = "时间";
+// Between the names of a folded row's sources.
+inline constexpr char kSourceSeparator[] = "、";
+// The 状态 column: what the link check knows of a row's address.
+inline constexpr char kMarkChecking[] = "检测中";
+inline constexpr char kMarkAlive[] = "有效";
+inline constexpr char kMarkDead[] = "失效";
+inline constexpr char kMarkUnknown[] = "未知";
+// Below the list: the view's own filter and its counter.
+inline constexpr char kHideDeadCaption[] = "隐藏失效";
+inline constexpr char kFilterLabel[] = "筛选";
+inline constexpr char kFilterCounter[] = "显示 %1 / 共 %2";
 
 inline constexpr char kStatusIdle[] = "软件暂未搜索噢！";
 // The studio's site. A reserved example domain: the program has no site of its own yet.
@@ -65,11 +83,17 @@ inline constexpr char kMenuCopyTitle[] = "复制标题";
 inline constexpr char kMenuCopyAddress[] = "复制地址";
 inline constexpr char kMenuCopyShortAddress[] = "复制地址(短网址)";
 inline constexpr char kMenuCopyTitleAndAddress[] = "复制标题+地址";
+inline constexpr char kMenuCopyAddressAndCode[] = "复制地址+提取码";
+inline constexpr char kCodeBefore[] = " 提取码: ";
 inline constexpr char kMenuCopyTitleAndShortAddress[] = "复制标题+地址(短网址)";
 inline constexpr char kMenuExportTxt[] = "导出TXT(整理)";
 inline constexpr char kEmptyTitleTip[] = "抱歉，您右击是空白标题。或者暂无搜索内容！";
 inline constexpr char kCopyTipBefore[] = "复制 ";
 inline constexpr char kCopyTipAfter[] = " 成功！";
+// The tip of a copy of several rows ("%1" their number).
+inline constexpr char kCopyRowsTip[] = "复制 %1 行成功！";
+// The accessible name of the result list (as its page's caption).
+inline constexpr const auto& kResultListName = kResultsPage;
 inline constexpr char kShortAddressCaption[] = "温馨提醒：";
 inline constexpr char kShortAddressText[] = "抱歉！短地址已经和谐，无法使用！我尽力了！";
 // Shown instead of handing the system an address it should not open.
