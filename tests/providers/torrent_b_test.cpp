@@ -125,6 +125,16 @@ TEST_F(TorrentBTest, TitlesAndLinksArePairedByTheirOrderOnThePage) {
   EXPECT_EQ(Utf8(rows[2].title()), "三");
 }
 
+TEST_F(TorrentBTest, ALinkReadByItsPatternIsTheAddressTheHtmlMeans) {
+  // The href holds the HTML of "&": the address (opened, copied, exported) holds "&" itself.
+  site.SetCountText("1");
+  site.SetHits({{"专辑", "magnet:?xt=urn:btih:C&amp;dn=%E4%B8%93&amp;tr=udp://t.example:80"}});
+  RunTorrentB(surface);
+  const std::vector<ResultRow> rows = surface.Results().Snapshot();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].address(), "magnet:?xt=urn:btih:C&dn=%E4%B8%93&tr=udp://t.example:80");
+}
+
 class TorrentBMarkerTest : public TorrentBTest,
                            public ::testing::WithParamInterface<const char*> {};
 
