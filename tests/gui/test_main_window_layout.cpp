@@ -223,20 +223,28 @@ class MainWindowLayoutTest : public QObject {
   void resultListColumns() {
     QTableView* view = window_->超级列表框1;
     QAbstractItemModel* model = view->model();
-    QCOMPARE(model->columnCount(), 3);
     QCOMPARE(model->rowCount(), 0);
-    const char* headers[] = {"序号", "标题(双击打开地址) 温馨提醒:更多功能请右键!", "下载地址"};
+    // The three columns at the start; the others are there, hidden until they have content.
+    const char* headers[] = {"序号",     "标题(双击打开地址) 温馨提醒:更多功能请右键!",
+                             "下载地址", "来源",
+                             "网盘",     "状态",
+                             "提取码",   "大小",
+                             "时间"};
+    QCOMPARE(model->columnCount(), 9);
     const int widths[] = {50, 350, 225};
-    for (int column = 0; column < 3; ++column) {
+    for (int column = 0; column < 9; ++column) {
       QCOMPARE(model->headerData(column, Qt::Horizontal).toString(), U(headers[column]));
-      QCOMPARE(view->horizontalHeader()->sectionSize(column), widths[column]);
+      QCOMPARE(view->horizontalHeader()->isSectionHidden(column), column >= 3);
+      if (column < 3) QCOMPARE(view->horizontalHeader()->sectionSize(column), widths[column]);
     }
-    QVERIFY(!view->horizontalHeader()->sectionsClickable());
+    // A click on a header sorts (the window does it, with no indicator until then).
+    QVERIFY(view->horizontalHeader()->sectionsClickable());
+    QCOMPARE(view->horizontalHeader()->sortIndicatorSection(), -1);
     QVERIFY(!view->isSortingEnabled());
     QVERIFY(view->showGrid());
     QVERIFY(view->verticalHeader()->isHidden());
     QCOMPARE(view->selectionBehavior(), QAbstractItemView::SelectRows);
-    QCOMPARE(view->selectionMode(), QAbstractItemView::SingleSelection);
+    QCOMPARE(view->selectionMode(), QAbstractItemView::ExtendedSelection);
     QCOMPARE(view->editTriggers(), QAbstractItemView::NoEditTriggers);
     QCOMPARE(view->palette().color(QPalette::Base), QColor(Qt::white));
     QCOMPARE(view->palette().color(QPalette::Text), QColor(Qt::black));
@@ -261,8 +269,8 @@ class MainWindowLayoutTest : public QObject {
       items << (action->isSeparator() ? QStringLiteral("-") : action->text());
     }
     QCOMPARE(items, (QStringList{U("复制标题"), U("复制地址"), U("复制地址(短网址)"), U("-"),
-                                 U("复制标题+地址"), U("复制标题+地址(短网址)"), U("-"),
-                                 U("导出TXT(整理)")}));
+                                 U("复制标题+地址"), U("复制地址+提取码"),
+                                 U("复制标题+地址(短网址)"), U("-"), U("导出TXT(整理)")}));
   }
 
   void aboutText() {

@@ -238,7 +238,7 @@ class X11WindowTest : public QObject {
     // Into the radio group its checked box takes the focus (the arrows move in the group).
     expected << window_->单选框[0];
     expected << window_->选择夹1->tabBar() << window_->选择框2 << window_->超级列表框1
-             << window_->编辑框1;
+             << window_->选择框隐藏失效 << window_->编辑框筛选 << window_->编辑框1;
     QCOMPARE(Names(chain), Names(expected));
   }
 
