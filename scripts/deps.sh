@@ -5,7 +5,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git clang libclang-rt-dev
   qt6-base-dev libgl-dev libcurl4-openssl-dev libpcre2-dev libicu-dev libxml2-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libtomlplusplus-dev
-  tinyproxy xvfb xauth xdotool libxcb1-dev fonts-wqy-microhei
+  tinyproxy xvfb xauth xdotool libxcb1-dev fonts-wqy-microhei qt6-translations-l10n
   dpkg-dev file desktop-file-utils appstream librsvg2-bin groff-base x11-utils
   debootstrap dbus at-spi2-core python3-pyatspi
 )

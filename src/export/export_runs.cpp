@@ -6,6 +6,7 @@
 #include "export/file_write.h"
 #include "export/per_row_names.h"
 #include "text/file_names.h"
+#include "text/gbk.h"
 
 namespace brisca {
 
@@ -30,10 +31,14 @@ void NoteFailure(ExportReport& report, const std::filesystem::path& file, std::e
 // Builds the file's path and writes it; the outcome goes into the report. The file written,
 // or an empty path.
 std::filesystem::path WriteExportFile(ExportReport& report, const std::filesystem::path& folder,
-                                      std::string_view stem, std::string_view bytes) {
+                                      std::string_view stem, std::string_view gbkText,
+                                      ExportEncoding encoding) {
   std::error_code error;
   std::filesystem::path file = ExportFilePath(folder, stem, error);
-  if (!error) error = WriteFileBytes(file, bytes);
+  if (!error) {
+    error = encoding == ExportEncoding::Utf8 ? WriteFileBytes(file, Utf8(gbkText))
+                                             : WriteFileBytes(file, gbkText);
+  }
   if (error) {
     // An unusable name has no path of its own: name the folder and the intended name.
     if (file.empty()) file = folder / PathFromGbk(std::string(stem) + ".txt");
@@ -62,19 +67,21 @@ void ForEachRow(const std::vector<ResultRow>& rows, ExportControl& control, Expo
 }  // namespace
 
 ExportReport ExportAllToOneFile(const std::vector<ResultRow>& rows,
-                                const std::filesystem::path& folder, ExportControl& control) {
+                                const std::filesystem::path& folder, ExportControl& control,
+                                ExportEncoding encoding) {
   ExportReport report;
   report.layout = ExportLayout::OneFile;
   std::string exportText;
   ForEachRow(rows, control, report, [&](const ResultRow& row) {
     AppendOneFileRecord(exportText, CleanExportTitle(row.title()), row.address());
   });
-  WriteExportFile(report, folder, OneFileStem(report.rowCount), exportText);
+  WriteExportFile(report, folder, OneFileStem(report.rowCount), exportText, encoding);
   return report;
 }
 
 ExportReport ExportOneFilePerRow(const std::vector<ResultRow>& rows,
-                                 const std::filesystem::path& folder, ExportControl& control) {
+                                 const std::filesystem::path& folder, ExportControl& control,
+                                 ExportEncoding encoding) {
   ExportReport report;
   report.layout = ExportLayout::FilePerRow;
   PerRowNames names(folder);
@@ -82,7 +89,7 @@ ExportReport ExportOneFilePerRow(const std::vector<ResultRow>& rows,
     const std::string titleStem = SafeFileStem(CleanExportTitle(row.title()));
     const std::string stem = names.StemFor(titleStem);
     const std::filesystem::path file =
-        WriteExportFile(report, folder, stem, PerRowFileContent(row.address()));
+        WriteExportFile(report, folder, stem, PerRowFileContent(row.address()), encoding);
     if (file.empty()) return;
     names.Written(file);
     if (stem != titleStem && report.numberedFiles++ == 0) report.firstNumberedFile = file;

@@ -23,6 +23,10 @@ struct ExportControl {
 
 enum class ExportLayout { OneFile, FilePerRow };
 
+// The files' text: GBK, as the program keeps it, or converted to UTF-8 (no byte-order mark).
+// Only the content changes; the files' names are the same either way.
+enum class ExportEncoding { Gbk, Utf8 };
+
 struct ExportReport {
   ExportLayout layout = ExportLayout::OneFile;
   int rowCount = 0;                       // rows in the snapshot
@@ -43,13 +47,15 @@ struct ExportReport {
 // AppendOneFileRecord), written once at the end, also after a stop with the records made so
 // far; with no rows the file is empty. An existing file of that name is replaced.
 ExportReport ExportAllToOneFile(const std::vector<ResultRow>& rows,
-                                const std::filesystem::path& folder, ExportControl& control);
+                                const std::filesystem::path& folder, ExportControl& control,
+                                ExportEncoding encoding = ExportEncoding::Gbk);
 
 // One file per row, folder / (cleaned title + ".txt") holding "地址：" + address. A file that
 // was there before the run is replaced; a row whose name the run has already written gets
 // "title (2).txt", "title (3).txt" … (see PerRowNames), counted in the report. A file that
 // cannot be written is counted in the report and the run goes on with the next row.
 ExportReport ExportOneFilePerRow(const std::vector<ResultRow>& rows,
-                                 const std::filesystem::path& folder, ExportControl& control);
+                                 const std::filesystem::path& folder, ExportControl& control,
+                                 ExportEncoding encoding = ExportEncoding::Gbk);
 
 }  // namespace brisca

@@ -116,6 +116,28 @@ TEST_F(ExportRunTest, PerRowFilesAreNamedInUtf8AndHoldTheGbkAddress) {
   EXPECT_EQ(progressSeen_, (std::vector<int>{1, 2, 3}));
 }
 
+// UTF-8 files: the same text as the GBK ones, converted, without a byte-order mark; the
+// names are the same in both encodings.
+TEST_F(ExportRunTest, Utf8FilesHoldTheSameTextInUtf8) {
+  const std::vector<ResultRow> rows{Row("电影 A", "http://pan.baidu.com/s/1abc"),
+                                    Row("资料/B", "magnet:?xt=urn:btih:1")};
+  const ExportReport oneFile =
+      ExportAllToOneFile(rows, folder_.path(), control_, ExportEncoding::Utf8);
+  EXPECT_TRUE(oneFile.succeeded());
+  EXPECT_EQ(Content(OneFileName(2)),
+            "\xE6\xA0\x87\xE9\xA2\x98:\xE7\x94\xB5\xE5\xBD\xB1 A\r\n"  // 标题:电影 A
+            "\xE5\x9C\xB0\xE5\x9D\x80\xEF\xBC\x9Ahttp://pan.baidu.com/s/1abc\r\n" +
+                std::string(57, '-') + "\r\n" + Utf8(Record("资料／B", "magnet:?xt=urn:btih:1")));
+
+  std::filesystem::remove(folder_.path() / Utf8Path(OneFileName(2)));
+  const ExportReport perRow =
+      ExportOneFilePerRow(rows, folder_.path(), control_, ExportEncoding::Utf8);
+  EXPECT_EQ(perRow.filesWritten, 2);
+  EXPECT_EQ(EntryNames(folder_.path()), (std::vector<std::string>{"电影 A.txt", "资料／B.txt"}));
+  EXPECT_EQ(Content("电影 A.txt"), "地址：http://pan.baidu.com/s/1abc");
+  EXPECT_EQ(Content("资料／B.txt"), "地址：magnet:?xt=urn:btih:1");
+}
+
 TEST_F(ExportRunTest, PerRowEqualTitlesGetNumberedNamesAndOlderFilesAreReplaced) {
   // There before the export: replaced by the first row of its name, never by a later one.
   WriteBytes(folder_.path() / "ab.txt", std::string(100, 'x'));
