@@ -1,12 +1,17 @@
 #include "gui/export_window.h"
 
+#include <QButtonGroup>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
 #include <algorithm>
 
 #include "gui/export_pictures.h"
@@ -45,7 +50,8 @@ FolderChooser& Chooser() {
 QString ChooseFolder(QWidget* parent) {
   const QString caption = U(kFolderDialogCaption);
   if (Chooser()) return Chooser()(parent, caption);
-  return QFileDialog::getExistingDirectory(parent, caption, QString(), QFileDialog::ShowDirsOnly);
+  return QFileDialog::getExistingDirectory(parent, caption, ExportStartFolder(),
+                                           QFileDialog::ShowDirsOnly);
 }
 
 // The dialog's folder as the file system spells it; only file names come from GBK.
@@ -85,6 +91,13 @@ ExportWindow::ExportWindow(ExportRows rows) : QWidget(nullptr), rows_(std::move(
   // no focus either (Tab would otherwise lead into a box nobody can see).
   编辑框1 = Place(new QPlainTextEdit(this), "编辑框1", 496, 80, 64, 80);
   编辑框1->setFocusPolicy(Qt::NoFocus);
+  标签编码 = Place(new QLabel(U("文件编码:"), this), "标签编码", 8, 426, 72, 16);
+  单选框GBK = Place(new QRadioButton(U("GBK (默认)"), this), "单选框GBK", 80, 424, 104, 20);
+  单选框UTF8 = Place(new QRadioButton(U("UTF-8"), this), "单选框UTF8", 192, 424, 80, 20);
+  auto* encodings = new QButtonGroup(this);
+  encodings->addButton(单选框GBK);
+  encodings->addButton(单选框UTF8);
+  单选框GBK->setChecked(true);
 
   connect(图形按钮1, &QAbstractButton::clicked, this, &ExportWindow::ExportTemplate1Clicked);
   connect(图形按钮2, &QAbstractButton::clicked, this, &ExportWindow::ExportTemplate2Clicked);
@@ -128,7 +141,7 @@ void ExportWindow::StartExport(ExportLayout layout) {
   进度条1->setMaximum(std::max(static_cast<int>(rows.size()), 1));
   按钮1->setEnabled(true);
   ExportStopRequested.store(0);  // no export runs, so no stop can be meant for this one yet
-  LaunchExportRun(this, layout, std::move(rows), PathFromQString(folder));
+  LaunchExportRun(this, layout, ChosenEncoding(), std::move(rows), PathFromQString(folder));
 }
 
 void ExportWindow::ExportStopClicked() {
@@ -144,6 +157,19 @@ void ExportWindow::ShowProgress(int rowsHandled) {
 
 void ExportWindow::ShowRunEnded(const ExportReport& report) {
   进度条1->setValue(report.stopped ? 进度条1->maximum() : report.rowsHandled);
+}
+
+ExportEncoding ExportWindow::ChosenEncoding() const {
+  return 单选框UTF8->isChecked() ? ExportEncoding::Utf8 : ExportEncoding::Gbk;
+}
+
+void ExportWindow::keyPressEvent(QKeyEvent* event) {
+  // As a dialog does; an export going on runs to its end (its result is still shown).
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void ExportWindow::RefreshPictureButtons() {
@@ -171,6 +197,13 @@ QWidget* OpenExportWindow(ExportRows rows) {
 
 QWidget* CurrentExportWindow() {
   return OpenWindow().data();
+}
+
+QString ExportStartFolder() {
+  // Never the working folder, which for a program started from the desktop says nothing.
+  const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+  if (!downloads.isEmpty() && QDir(downloads).exists()) return downloads;
+  return QDir::homePath();
 }
 
 void SetExportFolderChooser(FolderChooser chooser) {

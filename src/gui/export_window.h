@@ -25,6 +25,9 @@ QWidget* CurrentExportWindow();
 // every export window stay disabled while one runs).
 int RunningExports();
 
+// Where the folder dialog starts: the user's download folder when there is one, else home.
+QString ExportStartFolder();
+
 // Tests: stands in for the folder dialog (parent, caption; an empty result is a cancel). An
 // empty function restores the dialog.
 using FolderChooser = std::function<QString(QWidget* parent, const QString& caption)>;

@@ -1,9 +1,11 @@
 #pragma once
-// ExportWindow: two picture buttons, one per export layout, a progress bar and a stop button.
+// ExportWindow: two picture buttons, one per export layout, a progress bar, a stop button and
+// the files' encoding (GBK or UTF-8). Escape closes it.
 //
-// Size: the client area is 416 x 416, the room the controls take (the stop button ends at 416
-// both ways). With the usual 4-pixel border and a 29-pixel title bar that is the window's
-// outer 424 x 453; under Xvfb there is no frame at all.
+// Size: the client area is 416 x 452, the room the controls take (the stop button ends at 416
+// wide, the encoding's row at 444 with a margin of 8 below). With the usual 4-pixel border
+// and a 29-pixel title bar that is the window's outer 424 x 489; under Xvfb there is no frame
+// at all.
 #include <QWidget>
 
 #include "export/export_runs.h"
@@ -13,6 +15,7 @@ class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class QRadioButton;
 
 namespace brisca {
 class ResultList;
@@ -25,7 +28,7 @@ class TemplatePictureButton;
 class ExportWindow : public QWidget {
  public:
   static constexpr int kClientWidth = 416;
-  static constexpr int kClientHeight = 416;
+  static constexpr int kClientHeight = 452;
 
   explicit ExportWindow(ExportRows rows);
 
@@ -48,6 +51,15 @@ class ExportWindow : public QWidget {
   QProgressBar* 进度条1 = nullptr;
   QPushButton* 按钮1 = nullptr;
   QPlainTextEdit* 编辑框1 = nullptr;
+  // The files' encoding, below the stop button.
+  QLabel* 标签编码 = nullptr;
+  QRadioButton* 单选框GBK = nullptr;
+  QRadioButton* 单选框UTF8 = nullptr;
+
+  ExportEncoding ChosenEncoding() const;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void StartExport(ExportLayout layout);

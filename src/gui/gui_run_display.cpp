@@ -70,19 +70,19 @@ int GuiRunDisplay::RowsShown() const {
 }
 
 void GuiRunDisplay::ShowFailure(std::string_view text, const std::optional<RunOutcome>& outcome) {
-  std::string boxText(text);
+  std::string sentence;
   std::string details;
   if (outcome) {
-    // The box's own text stays as it is; the verdict is one paragraph more.
-    if (!outcome->sentence.empty()) boxText += "\r\n\r\n" + outcome->sentence;
+    // The verdict's sentence comes first; the box's own text follows it unchanged.
+    sentence = outcome->sentence;
     details = outcome->trace;
   }
   // Posted after the merged writes, so the box comes up over the run's final state.
-  inbox_->Post(
-      [window = controls_.window, text = std::move(boxText), details = std::move(details)] {
-        static const std::string caption = Gbk(texts::kBoxCaption);
-        ShowMessageBox(window, text, caption, BoxIcon::Error, details);
-      });
+  inbox_->Post([window = controls_.window, text = std::string(text), sentence = std::move(sentence),
+                details = std::move(details)] {
+    static const std::string caption = Gbk(texts::kBoxCaption);
+    ShowMessageBox(window, text, caption, BoxIcon::Error, BoxExtras{details, sentence, {}, {}});
+  });
 }
 
 void GuiRunDisplay::Flush() {

@@ -47,8 +47,8 @@ class GuiRunDisplay final : public RunDisplay, public std::enable_shared_from_th
   void ClearRows() override;
   int ShowRow(const RunRow& row) override;
   int RowsShown() const override;
-  // The run's verdict sentence goes below the box's text, its trace behind the box's details
-  // button.
+  // The run's verdict sentence comes first in the box, then the box's text, the trace behind
+  // the box's details button.
   void ShowFailure(std::string_view text, const std::optional<RunOutcome>& outcome) override;
 
  private:

@@ -2,6 +2,7 @@
 
 #include <QMenu>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QWidget>
 
 #include "gui/ui_style.h"
@@ -9,8 +10,9 @@
 
 namespace brisca::gui {
 
-IdleTray::IdleTray(std::function<void(int)> onEvent, std::function<void()> onQuit)
-    : onEvent_(std::move(onEvent)), onQuit_(std::move(onQuit)) {}
+IdleTray::IdleTray(std::function<void(int)> onEvent, std::function<void()> onQuit,
+                   std::function<SearchProgress()> progress)
+    : onEvent_(std::move(onEvent)), onQuit_(std::move(onQuit)), progress_(std::move(progress)) {}
 
 IdleTray::~IdleTray() {
   Remove();
@@ -18,6 +20,16 @@ IdleTray::~IdleTray() {
 
 bool IdleTray::Available() {
   return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+QString IdleTray::ToolTipFor(const SearchProgress& progress) {
+  QString tip = QString::fromUtf8(texts::kTrayTip);
+  if (progress.running) {
+    tip += QLatin1Char('\n') + progress.caption +
+           QStringLiteral("  %1/%2").arg(progress.position).arg(progress.maximum);
+  }
+  if (!progress.status.isEmpty()) tip += QLatin1Char('\n') + progress.status;
+  return tip;
 }
 
 void IdleTray::Show(QWidget* owner) {
@@ -47,12 +59,41 @@ void IdleTray::Show(QWidget* owner) {
                            break;
                        }
                      });
+    if (progress_) {
+      // The search draws through the window's controls, from posted work; the icon reads
+      // them back at its own pace instead of hooking into every write.
+      follow_ = new QTimer(icon_);
+      follow_->setInterval(kFollowMilliseconds);
+      QObject::connect(follow_, &QTimer::timeout, icon_, [this] { Follow(); });
+      searchWasRunning_ = progress_().running;
+      follow_->start();
+      Follow();
+    }
   }
   icon_->show();
 }
 
+void IdleTray::Follow() {
+  const SearchProgress progress = progress_();
+  icon_->setToolTip(ToolTipFor(progress));
+  const bool ended = searchWasRunning_ && !progress.running;
+  searchWasRunning_ = progress.running;
+  if (!ended) return;
+  // The run's thread is gone, but the summary it drew may still be queued for the GUI thread:
+  // read it after that queue, not now.
+  QMetaObject::invokeMethod(
+      icon_,
+      [this, icon = icon_] {  // dropped with the icon
+        icon->showMessage(QString::fromUtf8(texts::kTraySearchEnded), progress_().status,
+                          QSystemTrayIcon::Information, kNotificationMilliseconds);
+      },
+      Qt::QueuedConnection);
+}
+
 void IdleTray::Remove() {
   if (icon_ == nullptr) return;
+  if (follow_ != nullptr) follow_->stop();
+  follow_ = nullptr;  // goes with the icon
   icon_->hide();
   icon_->deleteLater();
   icon_ = nullptr;
@@ -63,6 +104,10 @@ void IdleTray::Remove() {
 
 QMenu* IdleTray::Menu() const {
   return menu_;
+}
+
+QString IdleTray::ToolTip() const {
+  return icon_ != nullptr ? icon_->toolTip() : QString();
 }
 
 bool IdleTray::Shown() const {

@@ -92,7 +92,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
   BuildTabControl();
   BuildMenu();
 
-  状态条1 = Place(new StatusBar(465, form_), "状态条1", 0, 631, 588, 20);
+  状态条1 = Place(new StatusBar(465, form_), "状态条1", 0, 631, 696, 20);
   状态条1->SetSectionText(0, U(texts::kStatusIdle));
   状态条1->SetSectionText(1, U(texts::kStatusSite));
 
@@ -105,7 +105,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
   keyword_ = std::make_shared<SharedKeyword>();
   keyword_->Set(ToGbk(编辑框1->text()));
   tray_ = std::make_unique<IdleTray>([this](int action) { TrayEventReceived(action); },
-                                     [this] { close(); });
+                                     [this] { close(); }, [this] { return ShownProgress(); });
 
   // The site a search uses is the one the radio boxes show checked.
   for (size_t i = 0; i < radioOfSite_.size(); ++i) {
@@ -131,7 +131,7 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::BuildSearchRow() {
-  标签1 = Place(new QLabel(U(texts::kSearchLabel), form_), "标签1", 8, 16, 56, 16);
+  标签1 = Place(new QLabel(U(texts::kSearchLabel), form_), "标签1", 8, 16, 64, 16);
   编辑框1 = Place(new QLineEdit(U(texts::kSearchBoxPlaceholder), form_), "编辑框1", 72, 8, 296, 32);
   编辑框1->setAlignment(Qt::AlignCenter);
   编辑框1->setFont(UiFont(12, QStringLiteral("微软雅黑")));
@@ -149,7 +149,7 @@ void MainWindow::BuildSearchRow() {
   按钮1->setDefault(true);
   按钮3 = MakeButton(form_, "按钮3", texts::kStopCaption, {608, 8, 40, 32});
   按钮3->setEnabled(false);
-  按钮2 = MakeButton(form_, "按钮2", texts::kIdleCaption, {656, 8, 40, 32});
+  按钮2 = MakeButton(form_, "按钮2", texts::kIdleCaption, {652, 8, 36, 32});
 }
 
 void MainWindow::BuildSiteRows() {

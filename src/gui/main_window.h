@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "gui/idle_tray.h"
 #include "providers/run_request.h"
 #include "search/result_list.h"
 
@@ -41,7 +42,6 @@ namespace brisca::gui {
 class GuiInbox;
 class GuiRunDisplay;
 class SharedKeyword;
-class IdleTray;
 class ResultTableModel;
 class StatusBar;
 class TabControl;
@@ -172,6 +172,8 @@ class MainWindow : public QWidget {
   TipPlace tipPlace_ = TipPlace::Mouse;
   bool searchStarting_ = false;  // SearchClicked is showing a notice
   std::unique_ptr<IdleTray> tray_;
+  // 挂机: what the notification-area icon's tip repeats of the search.
+  SearchProgress ShownProgress() const;
   std::array<SourceRoutine, 4> sources_;
   // A routine put in place of a source's own run decides for itself whether it can run.
   std::array<bool, 4> routineReplaced_{};

@@ -22,7 +22,7 @@ namespace {
 constexpr QRect kTabControl{8, 104, 680, 504};
 constexpr QRect kProgressBar{8, 32, 664, 16};  // on the tab control
 constexpr QRect kResultList{8, 56, 664, 376};  // on the tab control
-constexpr QRect kStatusBar{0, 631, 588, 20};
+constexpr QRect kStatusBar{0, 631, 696, 20};
 constexpr int kTitleColumn = 350;
 constexpr int kAddressColumn = 225;
 

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <cstdio>
@@ -16,6 +17,9 @@
 #include "gui/message_box.h"
 #include "gui/program_entry.h"
 #include "gui/qt_text.h"
+#include "gui/shell_actions.h"
+#include "gui/source_notice.h"
+#include "gui/status_bar.h"
 #include "gui/window_state.h"
 #include "gui/window_texts.h"
 #include "platform/platform.h"
@@ -38,12 +42,6 @@ constexpr std::array<SourceRow, 4> kSourceRows{{
     {&MainWindow::选择框1, "bt1"},
     {&MainWindow::选择框3, "bt2"},
 }};
-
-// The notice of a source's definition (a built-in one, or the user's file of that id).
-std::string NoticeOf(const char* sourceId) {
-  const SourceDefinition* definition = Sources().Find(sourceId);
-  return definition != nullptr ? definition->notice : std::string();
-}
 
 const std::string& BoxCaption() {
   static const std::string caption = Gbk(texts::kBoxCaption);
@@ -90,7 +88,9 @@ void MainWindow::SearchClicked() {
       ShowMessageBox(this, *reason, BoxCaption(), BoxIcon::Error);
       continue;
     }
-    ShowMessageBox(this, NoticeOf(kSourceRows[i].sourceId), BoxCaption(), BoxIcon::Information);
+    // The notice of the source's definition (a built-in one, or the user's file of that id).
+    const SourceDefinition* definition = Sources().Find(kSourceRows[i].sourceId);
+    if (definition != nullptr && !ShowSourceNotice(this, *definition)) continue;
     StartSource(i);
   }
   searchStarting_ = false;
@@ -129,9 +129,17 @@ void MainWindow::IdleClicked() {
     tray_->Show(this);
     hide();
   } else {
-    // Without a notification area a hidden window could not be brought back.
+    // Without a notification area a hidden window could not be brought back: say so where
+    // the button was pressed, then minimise.
+    static const std::string tip = Gbk(texts::kIdleWithoutTrayTip);
+    ShowTipAt(按钮2->mapToGlobal(按钮2->rect().bottomLeft()), tip);
     showMinimized();
   }
+}
+
+SearchProgress MainWindow::ShownProgress() const {
+  return {SearchRunning.load() || RunningSources() > 0, 按钮1->text(), 进度条1->value(),
+          进度条1->maximum(), 状态条1->SectionText(0)};
 }
 
 void MainWindow::TrayEventReceived(int action) {

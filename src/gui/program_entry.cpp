@@ -1,6 +1,8 @@
 #include "gui/program_entry.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -24,8 +26,22 @@ void InstallGuiMessageHook() {
   });
 }
 
+bool InstallChineseQtTexts(const QString& folder) {
+  const QString from =
+      folder.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : folder;
+  auto* translator = new QTranslator(QCoreApplication::instance());
+  if (!translator->load(QStringLiteral("qtbase_zh_CN"), from) ||
+      !QCoreApplication::installTranslator(translator)) {
+    delete translator;
+    return false;
+  }
+  return true;
+}
+
 int ProgramEntry(int argc, char** argv) {
   QApplication application(argc, argv);
+  // The interface is Chinese; without the translation Qt's texts are English, nothing worse.
+  InstallChineseQtTexts();
   std::atexit(ExitCleanup);
   InstallGuiMessageHook();
   // Only closing MainWindow ends the program: closing the export window while the main

@@ -1,12 +1,17 @@
 #include "gui/shell_actions.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QCursor>
 #include <QDesktopServices>
+#include <QFile>
 #include <QGuiApplication>
 
 #include "gui/balloon_tip.h"
+#include "gui/message_box.h"
 #include "gui/qt_text.h"
+#include "gui/window_texts.h"
+#include "text/gbk.h"
 
 namespace brisca::gui {
 
@@ -14,6 +19,11 @@ namespace {
 std::function<bool(const QUrl&)>& Opener() {
   static std::function<bool(const QUrl&)> opener;
   return opener;
+}
+
+bool OpenUrl(const QUrl& url) {
+  if (Opener()) return Opener()(url);
+  return QDesktopServices::openUrl(url);
 }
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
@@ -67,8 +77,23 @@ bool OpenAddress(std::string_view gbkAddress) {
   if (!IsOpenableAddress(gbkAddress)) return false;
   QUrl url(FromGbk(gbkAddress), QUrl::TolerantMode);
   if (!url.isValid()) return false;
-  if (Opener()) return Opener()(url);
-  return QDesktopServices::openUrl(url);
+  if (OpenUrl(url)) return true;
+  static const std::string caption = Gbk(texts::kBoxCaption);
+  static const std::string copied = Gbk(texts::kNoHandlerCopiedText);
+  static const std::string notCopied = Gbk(texts::kNoHandlerText);
+  const std::string text =
+      (PutTextOnClipboard(gbkAddress) ? copied : notCopied) + "\r\n" + std::string(gbkAddress);
+  ShowMessageBox(QApplication::activeWindow(), text, caption, BoxIcon::Information);
+  return true;
+}
+
+bool OpenFolder(const std::filesystem::path& folder) {
+#ifdef _WIN32
+  const QString name = QString::fromStdWString(folder.wstring());
+#else
+  const QString name = QFile::decodeName(folder.string().c_str());
+#endif
+  return OpenUrl(QUrl::fromLocalFile(name));
 }
 
 void SetAddressOpener(std::function<bool(const QUrl&)> opener) {

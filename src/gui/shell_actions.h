@@ -3,6 +3,7 @@
 // addresses opened by the system. Texts are GBK.
 #include <QPoint>
 #include <QUrl>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -23,10 +24,15 @@ bool PutTextOnClipboard(std::string_view gbkText);
 bool IsOpenableAddress(std::string_view gbkAddress);
 
 // Hands an openable address to the system (QDesktopServices::openUrl). Returns false, and
-// opens nothing, for any other text.
+// opens nothing, for any other text. When the system has no browser or handler for it, says
+// so in a box and puts the address on the clipboard, to be pasted where it can be opened
+// (still true: the text was an address).
 bool OpenAddress(std::string_view gbkAddress);
 
-// Tests replace the system's opener; an empty function restores it.
+// Opens a folder in the system's file manager (through the same opener); false when none did.
+bool OpenFolder(const std::filesystem::path& folder);
+
+// Tests replace the system's opener (addresses and folders); an empty function restores it.
 void SetAddressOpener(std::function<bool(const QUrl&)> opener);
 
 }  // namespace brisca::gui

@@ -78,6 +78,9 @@ inline constexpr char kNoticeTorrentB[] =
     "『缺点』不保证全部BT种子可以下载观看！谢谢支持！\r\n\r\n"
     "【推荐下载器：迅雷7、QQ旋风等...】";
 
+// The check box of a source's notice: the notice of that source is not shown again.
+inline constexpr char kNoticeDontShowAgain[] = "不再提示";
+
 // The result list's menu, tips and notices.
 inline constexpr char kMenuCopyTitle[] = "复制标题";
 inline constexpr char kMenuCopyAddress[] = "复制地址";
@@ -98,11 +101,21 @@ inline constexpr char kShortAddressCaption[] = "温馨提醒：";
 inline constexpr char kShortAddressText[] = "抱歉！短地址已经和谐，无法使用！我尽力了！";
 // Shown instead of handing the system an address it should not open.
 inline constexpr char kNoOpenableAddressTip[] = "抱歉，这一行没有可以打开的网址或磁力链接！";
+// When the system has no browser or program for an address; the address follows.
+inline constexpr char kNoHandlerCopiedText[] =
+    "没有可以打开这个地址的浏览器或程序，地址已复制到剪贴板，可以粘贴到能打开它的程序里：";
+inline constexpr char kNoHandlerText[] = "没有可以打开这个地址的浏览器或程序：";
 
 // The notification-area icon's tip while the window is hidden.
 inline constexpr char kTrayTip[] = "Brisca网盘搜索神器";
 // The notification-area icon's menu.
 inline constexpr char kTrayShowWindow[] = "显示窗口";
 inline constexpr char kTrayQuit[] = "退出";
+// The notification's title when a search ends while the window is hidden; its text is the
+// search's summary.
+inline constexpr char kTraySearchEnded[] = "搜索结束";
+// The tip at 挂机 without a notification area: why the window is minimised, not hidden.
+inline constexpr char kIdleWithoutTrayTip[] =
+    "没有找到系统托盘（通知区域），窗口隐藏后将无法找回，所以只最小化。";
 
 }  // namespace brisca::gui::texts

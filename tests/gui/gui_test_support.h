@@ -90,13 +90,13 @@ inline void ResetSharedState() {
   SearchRunning.store(false);
 }
 
-// Records the addresses the window hands to the system instead of opening them.
+// Records the addresses and folders the window hands to the system instead of opening them.
 class OpenedAddresses {
  public:
   OpenedAddresses() {
     SetAddressOpener([this](const QUrl& url) {
       list << url.toString();
-      return true;
+      return succeeds;
     });
   }
   ~OpenedAddresses() { SetAddressOpener({}); }
@@ -104,6 +104,7 @@ class OpenedAddresses {
   OpenedAddresses& operator=(const OpenedAddresses&) = delete;
 
   QStringList list;
+  bool succeeds = true;  // false: as if the system had no program for the address
 };
 
 // A new main window, shown and exposed, in a process whose shared state is as fresh; nullptr

@@ -39,7 +39,7 @@ struct ControlRow {
 const char* const kHint = "(可搜索网盘资源,也可搜索BT种子,记得勾选右边)";
 
 const std::vector<ControlRow> kControls = {
-    {"标签1", "QLabel", Origin::Window, {8, 16, 56, 16}, "搜索内容：", true, true, {}},
+    {"标签1", "QLabel", Origin::Window, {8, 16, 64, 16}, "搜索内容：", true, true, {}},
     {"编辑框1", "QLineEdit", Origin::Window, {72, 8, 296, 32}, kHint, true, true, {}},
     {"选择框5", "QCheckBox", Origin::Window, {376, 8, 80, 16}, "搜索引擎1", true, true, true},
     {"选择框4", "QCheckBox", Origin::Window, {376, 24, 80, 16}, "搜索引擎2", true, true, false},
@@ -47,7 +47,7 @@ const std::vector<ControlRow> kControls = {
     {"选择框3", "QCheckBox", Origin::Window, {456, 24, 72, 16}, "BT种子2", false, true, false},
     {"按钮1", "QPushButton", Origin::Window, {528, 8, 72, 32}, "搜索/回车", true, true, {}},
     {"按钮3", "QPushButton", Origin::Window, {608, 8, 40, 32}, "停止", true, false, {}},
-    {"按钮2", "QPushButton", Origin::Window, {656, 8, 40, 32}, "挂机", true, true, {}},
+    {"按钮2", "QPushButton", Origin::Window, {652, 8, 36, 32}, "挂机", true, true, {}},
     {"图片框1", "QWidget", Origin::Window, {66, 48, 20, 12}, nullptr, true, true, {}},
     {"图片框2", "QWidget", Origin::Window, {142, 48, 20, 12}, nullptr, true, true, {}},
     {"图片框3", "QWidget", Origin::Window, {225, 48, 20, 12}, nullptr, true, true, {}},
@@ -60,7 +60,7 @@ const std::vector<ControlRow> kControls = {
     {"单选框3", "QRadioButton", Origin::Window, {344, 53, 80, 24}, "115网盘", true, true, false},
     {"单选框2", "QRadioButton", Origin::Window, {440, 53, 72, 24}, "360云盘", true, true, false},
     {"单选框7", "QRadioButton", Origin::Window, {528, 53, 80, 24}, "爱问共享", true, true, false},
-    {"单选框15", "QRadioButton", Origin::Window, {616, 53, 80, 24}, "GXP共享盘", true, true, false},
+    {"单选框15", "QRadioButton", Origin::Window, {608, 53, 82, 24}, "GXP共享盘", true, true, false},
     {"单选框8", "QRadioButton", Origin::Window, {8, 77, 72, 24}, "迅雷快传", true, true, false},
     {"单选框9", "QRadioButton", Origin::Window, {88, 77, 72, 24}, "飞速网盘", true, true, false},
     {"单选框10", "QRadioButton", Origin::Window, {176, 77, 72, 24}, "华为网盘", true, true, false},
@@ -81,7 +81,7 @@ const std::vector<ControlRow> kControls = {
     {"进度条1", "QProgressBar", Origin::TabControl, {8, 32, 664, 16}, nullptr, true, true, {}},
     {"超级列表框1", "QTableView", Origin::TabControl, {8, 56, 664, 376}, nullptr, true, true, {}},
     {"透明标签1", "QLabel", Origin::TabControl, {16, 48, 648, 344}, nullptr, true, true, {}},
-    {"状态条1", "QWidget", Origin::Window, {0, 631, 588, 20}, nullptr, true, true, {}},
+    {"状态条1", "QWidget", Origin::Window, {0, 631, 696, 20}, nullptr, true, true, {}},
 };
 
 QString Caption(QWidget* widget) {
@@ -254,7 +254,7 @@ class MainWindowLayoutTest : public QObject {
     auto* bar = Find<StatusBar>(window_.get(), "状态条1");
     QVERIFY(bar);
     QCOMPARE(bar->Section(0)->geometry(), QRect(0, 0, 465, 20));
-    QCOMPARE(bar->Section(1)->geometry(), QRect(465, 0, 588 - 465, 20));
+    QCOMPARE(bar->Section(1)->geometry(), QRect(465, 0, 696 - 465, 20));
     QCOMPARE(bar->SectionText(0), U("软件暂未搜索噢！"));
     QVERIFY(bar->SectionText(1).startsWith(U("Brisca工作室官网：")));
     QVERIFY(bar->SectionText(1).size() > U("Brisca工作室官网：").size());

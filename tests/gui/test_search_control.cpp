@@ -253,8 +253,10 @@ class SearchControlTest : public QObject {
     BoxLog log;
     window_->SearchClicked();
     QTRY_COMPARE(log.boxes.size(), size_t{2});
-    // The box's own text, then the run's verdict; its trace behind the details button.
-    QCOMPARE(log.boxes[1].text, FromGbk(brisca::FailureMessageText()) + U("\r\n\r\n没有找到"));
+    // The run's verdict first, then the box's own text unchanged; its trace behind the details
+    // button.
+    QCOMPARE(log.boxes[1].lead, U("没有找到"));
+    QCOMPARE(log.boxes[1].text, FromGbk(brisca::FailureMessageText()));
     QCOMPARE(log.boxes[1].caption, U("Tovik温馨提醒："));
     QCOMPARE(log.boxes[1].icon, BoxIcon::Error);
     QCOMPARE(log.boxes[1].detailedText, U("trace lines"));

@@ -197,12 +197,12 @@ class X11WindowTest : public QObject {
     QCOMPARE(InTabControl(*window_, window_->进度条1), QRect(8, 32, 664 + extraWidth, 16));
     QCOMPARE(InTabControl(*window_, window_->超级列表框1),
              startList.adjusted(0, 0, extraWidth, extraHeight));
-    QCOMPARE(window_->状态条1->geometry(), QRect(0, 631 + extraHeight, 588 + extraWidth, 20));
+    QCOMPARE(window_->状态条1->geometry(), QRect(0, 631 + extraHeight, 696 + extraWidth, 20));
     QHeaderView* header = window_->超级列表框1->horizontalHeader();
     QCOMPARE(header->sectionSize(0), 50);
     QCOMPARE(header->sectionSize(1) + header->sectionSize(2), 350 + 225 + extraWidth);
     QVERIFY(header->sectionSize(1) > 350 && header->sectionSize(2) > 225);
-    // The second status section now has room for its whole text.
+    // The second status section shows its whole text.
     QCOMPARE(window_->状态条1->Section(1)->text(), window_->状态条1->SectionText(1));
     // Nothing else moved: the controls outside the growing ones and their insides.
     const QStringList growing{U("选择夹1"), U("进度条1"), U("超级列表框1"), U("状态条1"),
@@ -250,8 +250,8 @@ class X11WindowTest : public QObject {
     exportWindow->图形按钮1->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(exportWindow->图形按钮1));
     const QList<QWidget*> chain = TabChain(exportWindow->图形按钮1, 10);
-    QCOMPARE(Names(chain),
-             Names({exportWindow->图形按钮2, exportWindow->按钮1, exportWindow->图形按钮1}));
+    QCOMPARE(Names(chain), Names({exportWindow->图形按钮2, exportWindow->按钮1,
+                                  exportWindow->单选框GBK, exportWindow->图形按钮1}));
     QVERIFY(!chain.contains(exportWindow->编辑框1));
   }
 

@@ -155,14 +155,14 @@ void SearchEndToEndTest::aSearchWithoutResultsShowsTheFailureBox() {
   Search("测试");
   WaitForTheRunToEnd();
   QTRY_COMPARE_WITH_TIMEOUT(boxes_.size(), std::size_t{2}, kWait);
-  // The box's text stays as it always was; the verdict is one paragraph below it, and the
-  // run's trace waits behind the details button.
+  // The verdict comes first, then the box's text as it always was, and the run's trace waits
+  // behind the details button.
   const QString verdict =
       U(web_->HostPort()) + QString::fromUtf8(
                                 " 的页面已不再是该搜索源预期的样子（找不到标记“sb_count\">”），"
                                 "该搜索源可能需要更新。");
-  QCOMPARE(boxes_[1].text,
-           FromGbkText(FailureMessageText()) + QStringLiteral("\r\n\r\n") + verdict);
+  QCOMPARE(boxes_[1].lead, verdict);
+  QCOMPARE(boxes_[1].text, FromGbkText(FailureMessageText()));
   QVERIFY2(boxes_[1].detailedText.startsWith(QStringLiteral("request (count): GET 200, ")),
            qPrintable(boxes_[1].detailedText));
   QVERIFY2(boxes_[1].detailedText.contains(

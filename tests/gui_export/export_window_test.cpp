@@ -118,6 +118,8 @@ class ExportWindowTest : public QObject {
   void ChooseFolder(const std::filesystem::path& folder);
   void WaitForExportsToEnd();
   void CloseAndForget(QWidget* window);
+  // The one box so far is the closing message of an export of `files` files into the folder.
+  void ExpectDoneBox(int files);
 
   ResultList results_;
   std::vector<ShownBox> boxes_;
@@ -171,6 +173,17 @@ void ExportWindowTest::WaitForExportsToEnd() {
   QTRY_COMPARE_WITH_TIMEOUT(RunningExports(), 0, 60000);
 }
 
+void ExportWindowTest::ExpectDoneBox(int files) {
+  QCOMPARE(boxes_.size(), size_t{1});
+  QCOMPARE(boxes_[0].icon, BoxIcon::Information);
+  QCOMPARE(boxes_[0].caption, U("Tovik温馨提醒："));
+  const QString text = U("导出完成！共写入 %1 个文件，保存在文件夹：\r\n").arg(files) +
+                       QString::fromStdString(folder_->path().string());
+  QVERIFY2(boxes_[0].text.startsWith(text), qPrintable(boxes_[0].text));
+  QCOMPARE(boxes_[0].action, U("打开文件夹"));
+  boxes_.clear();
+}
+
 void ExportWindowTest::CloseAndForget(QWidget* window) {
   window->close();
   QTRY_VERIFY(CurrentExportWindow() == nullptr);  // deleted on close
@@ -179,7 +192,7 @@ void ExportWindowTest::CloseAndForget(QWidget* window) {
 void ExportWindowTest::layoutFollowsTheForm() {
   QWidget* window = Open();
   QCOMPARE(window->windowTitle(), U("单击图片即可导出需要的模版数据!"));
-  QCOMPARE(window->size(), QSize(416, 416));
+  QCOMPARE(window->size(), QSize(416, 452));
   QCOMPARE(window->minimumSize(), window->maximumSize());
   QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
   QVERIFY(window->windowFlags() & Qt::WindowMinimizeButtonHint);
@@ -200,6 +213,8 @@ void ExportWindowTest::layoutFollowsTheForm() {
       {"图形按钮1", {8, 8, 400, 160}, nullptr},    {"图形按钮2", {8, 176, 400, 160}, nullptr},
       {"标签1", {8, 344, 80, 16}, "导出进度:"},    {"进度条1", {72, 344, 336, 16}, nullptr},
       {"按钮1", {8, 368, 408, 48}, "停止导出TXT"}, {"编辑框1", {496, 80, 64, 80}, nullptr},
+      {"标签编码", {8, 426, 72, 16}, "文件编码:"}, {"单选框GBK", {80, 424, 104, 20}, nullptr},
+      {"单选框UTF8", {192, 424, 80, 20}, nullptr},
   };
   for (const Expected& expected : controls) {
     QWidget* control = Control<QWidget>(window, expected.name);
@@ -214,6 +229,9 @@ void ExportWindowTest::layoutFollowsTheForm() {
   QCOMPARE(bar->minimum(), 0);
   QCOMPARE(bar->maximum(), 100);
   QCOMPARE(bar->value(), 0);
+  // GBK unless UTF-8 is chosen.
+  QVERIFY(Control<QAbstractButton>(window, "单选框GBK")->isChecked());
+  QVERIFY(!Control<QAbstractButton>(window, "单选框UTF8")->isChecked());
   auto* editor = Control<QPlainTextEdit>(window, "编辑框1");
   QVERIFY(editor->toPlainText().isEmpty());
   QVERIFY(!window->rect().intersects(editor->geometry()));  // never seen
@@ -294,7 +312,7 @@ void ExportWindowTest::exportsTheRowsAsTheyWereAtTheStart() {
   QCOMPARE(EntryNames(folder_->path()), (std::vector<std::string>{"电影 A.txt", "资料：B.txt"}));
   QCOMPARE(ReadBytes(folder_->path() / Utf8Path("电影 A.txt")),
            Gbk("地址：http://pan.baidu.com/s/1 a"));
-  QVERIFY(boxes_.empty());
+  ExpectDoneBox(2);
 
   // The same list through the first template, into the same folder.
   AddRow("电影 A", "X");
@@ -330,7 +348,7 @@ void ExportWindowTest::emptyListWritesAnEmptyFile() {
   QCOMPARE(EntryNames(folder_->path()), std::vector<std::string>{"导出结果共为0个！.txt"});
   QCOMPARE(ReadBytes(OneFile(folder_->path(), 0)), std::string());
   QCOMPARE(bar->value(), 0);
-  QVERIFY(boxes_.empty());
+  ExpectDoneBox(1);  // the empty file
 }
 
 void ExportWindowTest::unwritableFolderIsReportedInAnErrorBox() {
@@ -372,11 +390,11 @@ void ExportWindowTest::equalTitlesAreNumberedAndSaidInAnInformationBox() {
   Control<QAbstractButton>(window, "图形按钮2")->click();
   WaitForExportsToEnd();
   QCOMPARE(ReadBytes(folder_->path() / Utf8Path("同名 (3).txt")), Gbk("地址：3"));
-  QCOMPARE(boxes_.size(), size_t{1});
-  QCOMPARE(boxes_[0].icon, BoxIcon::Information);
-  QCOMPARE(boxes_[0].caption, U("Tovik温馨提醒："));
-  QVERIFY2(boxes_[0].text.startsWith(U("有2行的标题与前面的行相同，文件名后加了编号，第一个是：")),
-           qPrintable(boxes_[0].text));
+  // The closing message, then the numbered names.
+  ExpectDoneBox(3);
+  QVERIFY2(
+      boxes_[0].text.contains(U("\r\n\r\n有2行的标题与前面的行相同，文件名后加了编号，第一个是：")),
+      qPrintable(boxes_[0].text));
   QVERIFY2(boxes_[0].text.endsWith(U("同名 (2).txt")), qPrintable(boxes_[0].text));
 }
 
@@ -427,7 +445,7 @@ void ExportWindowTest::windowClosedDuringAnExportLetsItFinish() {
     const auto file = folder_->path() / Utf8Path("标题" + std::to_string(i) + ".txt");
     QCOMPARE(ReadBytes(file), Gbk("地址：http://x/" + std::to_string(i)));
   }
-  QVERIFY(boxes_.empty());
+  ExpectDoneBox(kRows);  // shown without the window
 }
 
 void ExportWindowTest::reopeningBringsTheWindowBackAndWaitsForARunningExport() {

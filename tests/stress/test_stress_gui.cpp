@@ -176,6 +176,7 @@ void StressTest::rowsAreWorkedOnWhileASourceAppendsThem() {
   QClipboard* clipboard = QGuiApplication::clipboard();
   const QString refusal = U("正在搜索中...不能使用导出TXT功能！");
   const QString exportStopped = U("停止成功,已经停止导出!欢迎继续导出!");
+  const QString exportDone = U("导出完成！共写入 ");
   const QString notice = U(texts::kNoticeTorrentB);
   const QString failure = FromGbk(FailureMessageText());
 
@@ -380,7 +381,7 @@ void StressTest::rowsAreWorkedOnWhileASourceAppendsThem() {
   // Every box the run showed is one the program has for these moments.
   for (const ShownBox& box : boxes) {
     QVERIFY2(box.text == notice || box.text.startsWith(failure) || box.text == refusal ||
-                 box.text == exportStopped,
+                 box.text == exportStopped || box.text.startsWith(exportDone),
              qPrintable(box.text));
   }
   if (QWidget* exportWindow = CurrentExportWindow()) exportWindow->close();
