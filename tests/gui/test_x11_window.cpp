@@ -1,11 +1,13 @@
 // The main window under a real X server with real input (xdotool): growing with the window,
 // the Tab order, the export window's Tab chain, the progress bar after a search without
-// results, a Search that cannot start twice, and the notification-area icon with its menu.
+// results, a Search that cannot start twice, and the notification-area icon with its menu, its
+// tip following a search and the notification at the search's end.
 #include <xcb/xcb.h>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -25,9 +27,12 @@
 #include "gui/export_window_widget.h"
 #include "gui/idle_tray.h"
 #include "gui/main_window.h"
+#include "gui/qt_text.h"
 #include "gui/status_bar.h"
 #include "gui/tab_control.h"
 #include "gui_test_support.h"
+#include "providers/search_texts.h"
+#include "support/scripted_run.h"
 #include "support/web_search_emulator.h"
 #include "x11_input.h"
 
@@ -341,7 +346,68 @@ class X11WindowTest : public QObject {
     QVERIFY(!window_->isVisible());
   }
 
+  void trayTipFollowsTheSearchAndItsEndIsNotified() {
+    auto gate = std::make_shared<Gate>();
+    auto started = std::make_shared<std::atomic<bool>>(false);
+    window_->SetSourceRoutine("web", [gate, started](const brisca::RunRequest& request,
+                                                     const brisca::RunListener& listener) {
+      brisca::testkit::ScriptedRun run(request, listener);
+      run.Count("40");
+      run.Row("标题1", "http://x/1");
+      *started = true;
+      gate->Wait();
+      run.End();
+    });
+    BoxLog boxes;
+    TypeKeywordAndPressEnter();
+    QTRY_VERIFY_WITH_TIMEOUT(started->load(), kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(!window_->按钮1->isEnabled(), kWait);
+    HideByIdleButton();
+    // The icon's tip: the program's name, the Search button's caption and the status text.
+    const QString caption = window_->按钮1->text();
+    const QString status = window_->状态条1->SectionText(0);
+    QVERIFY(!status.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        window_->Tray().ToolTip().contains(caption) && window_->Tray().ToolTip().contains(status),
+        kWait);
+    QVERIFY(window_->Tray().ToolTip().startsWith(U("Brisca网盘搜索神器\n")));
+
+    // The search ends while the window is hidden: a notification with its summary.
+    gate->Open();
+    QTRY_COMPARE_WITH_TIMEOUT(window_->RunningSources(), 0L, kWait);
+    const QString summary = FromGbk(brisca::RunSummary("40", 40, 1, false));
+    QTRY_COMPARE_WITH_TIMEOUT(window_->状态条1->SectionText(0), summary, kWait);
+    QStringList notification;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+          for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (!widget->isVisible() ||
+                widget->metaObject()->className() != QByteArrayLiteral("QBalloonTip"))
+              continue;
+            notification.clear();
+            for (const QLabel* label : widget->findChildren<QLabel*>())
+              notification << label->text();
+            return true;
+          }
+          return false;
+        }(),
+        kWait);
+    QVERIFY2(notification.contains(U("搜索结束")), qPrintable(notification.join(U("|"))));
+    QVERIFY2(notification.contains(summary), qPrintable(notification.join(U("|"))));
+    QTRY_VERIFY_WITH_TIMEOUT(!window_->Tray().ToolTip().contains(caption + U("  ")), kWait);
+    QVERIFY(ClickAt(IconCentre()));
+    QTRY_VERIFY_WITH_TIMEOUT(window_->isVisible(), kWait);
+  }
+
  private:
+  static QPoint IconCentre() {
+    return QPointF(
+               QPointF(StandInNotificationArea::kIconLeft + StandInNotificationArea::kIconSize / 2,
+                       StandInNotificationArea::kIconTop + StandInNotificationArea::kIconSize / 2) /
+               ScreenScale())
+        .toPoint();
+  }
+
   struct CloseWatch : QObject {
     int count = 0;
     bool eventFilter(QObject*, QEvent* event) override {
