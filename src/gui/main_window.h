@@ -21,7 +21,6 @@
 #include <string_view>
 #include <vector>
 
-#include "gui/idle_tray.h"
 #include "providers/run_request.h"
 #include "search/result_list.h"
 
@@ -42,6 +41,8 @@ namespace brisca::gui {
 class GuiInbox;
 class GuiRunDisplay;
 class SharedKeyword;
+class IdleTray;
+struct SearchProgress;
 class ResultTableModel;
 class StatusBar;
 class TabControl;
