@@ -390,6 +390,7 @@ class ResultViewTest : public QObject {
     QVERIFY(exportWindow);
     auto* oneFile = exportWindow->findChild<QAbstractButton*>(U("图形按钮1"));
     QVERIFY(oneFile);
+    BoxLog boxes;  // the export's closing message
     oneFile->click();
     QTRY_COMPARE(RunningExports(), 0);
     QFile file(QDir(folder.path()).filePath(U("导出结果共为2个！.txt")));

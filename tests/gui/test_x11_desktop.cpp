@@ -24,6 +24,7 @@
 #include "gui/export_pictures.h"
 #include "gui/export_window.h"
 #include "gui/export_window_widget.h"
+#include "gui/idle_tray.h"
 #include "gui/program_entry.h"
 #include "gui/qt_text.h"
 #include "gui/status_bar.h"
