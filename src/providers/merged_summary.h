@@ -1,11 +1,11 @@
 #pragma once
-// The closing line of a run of several sources, and the count of the rows --alive-only left
-// out (GBK).
+// The closing texts of a run of several sources and of the link checks (GBK), the same in
+// the window's status bar and on brisca-cli's standard error.
 #include <string>
 #include <utility>
 #include <vector>
 
-namespace brisca::cli {
+namespace brisca {
 
 struct MergedCounts {
   int printed = 0;
@@ -22,4 +22,13 @@ std::string MergedSummaryLine(const MergedCounts& counts);
 // "失效 K 个": a single source's line of its own for the rows --alive-only left out.
 std::string LeftOutLine(int leftOut);
 
-}  // namespace brisca::cli
+// The states the link checks gave the rows that are share links.
+struct LinkTally {
+  int alive = 0;
+  int dead = 0;
+  int unknown = 0;
+};
+// "丨有效 N 丨失效 M 丨未知 K": put after a run's summary.
+std::string LinkTallyText(const LinkTally& tally);
+
+}  // namespace brisca

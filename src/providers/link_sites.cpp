@@ -1,8 +1,8 @@
-#include "cli/link_sites.h"
+#include "providers/link_sites.h"
 
 #include "links/http_address.h"
 
-namespace brisca::cli {
+namespace brisca {
 
 namespace {
 
@@ -28,4 +28,4 @@ std::vector<LinkSite> CheckedLinkSites(const SourceRegistry& registry) {
   return sites;
 }
 
-}  // namespace brisca::cli
+}  // namespace brisca

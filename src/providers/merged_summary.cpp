@@ -1,8 +1,8 @@
-#include "cli/merged_summary.h"
+#include "providers/merged_summary.h"
 
 #include "text/gbk.h"
 
-namespace brisca::cli {
+namespace brisca {
 
 std::string LeftOutLine(int leftOut) {
   return Gbk("失效 ") + std::to_string(leftOut) + Gbk(" 个");
@@ -16,4 +16,9 @@ std::string MergedSummaryLine(const MergedCounts& counts) {
   return line;
 }
 
-}  // namespace brisca::cli
+std::string LinkTallyText(const LinkTally& tally) {
+  return Gbk("丨有效 ") + std::to_string(tally.alive) + Gbk(" 丨失效 ") +
+         std::to_string(tally.dead) + Gbk(" 丨未知 ") + std::to_string(tally.unknown);
+}
+
+}  // namespace brisca
