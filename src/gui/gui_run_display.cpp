@@ -93,7 +93,10 @@ void GuiRunDisplay::Flush() {
     pending_ = {};
     flushPosted_ = false;
   }
-  if (writes.enabled) controls_.searchButton->setEnabled(*writes.enabled);
+  if (writes.enabled) {
+    controls_.searchButton->setEnabled(*writes.enabled);
+    if (controls_.stopButton != nullptr) controls_.stopButton->setEnabled(!*writes.enabled);
+  }
   if (writes.caption) controls_.searchButton->setText(FromGbk(*writes.caption));
   QProgressBar* bar = controls_.progressBar;
   // Qt draws a range of 0 to 0 as a busy bar; a run that found nothing shows an empty one.

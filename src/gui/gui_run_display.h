@@ -24,6 +24,7 @@ class StatusBar;
 
 struct SurfaceControls {
   QPushButton* searchButton = nullptr;  // 按钮1
+  QPushButton* stopButton = nullptr;    // 按钮3: enabled only while a search runs
   QProgressBar* progressBar = nullptr;  // 进度条1
   StatusBar* statusBar = nullptr;       // 状态条1, section 0
   QWidget* window = nullptr;            // parent of the failure box
@@ -38,7 +39,8 @@ class GuiRunDisplay final : public RunDisplay, public std::enable_shared_from_th
 
   void ShowCaption(std::string_view caption) override;
   // Sets SearchRunning at once: the export asks whether a run is going on before the button
-  // has been redrawn.
+  // has been redrawn. Search is disabled and Stop enabled while it runs, and the other way
+  // round after it.
   void ShowRunning(bool running) override;
   void ShowProgressMaximum(int maximum) override;
   int ProgressMaximum() const override;

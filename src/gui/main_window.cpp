@@ -20,6 +20,7 @@
 #include "gui/idle_tray.h"
 #include "gui/qt_text.h"
 #include "gui/result_table_model.h"
+#include "gui/search_history.h"
 #include "gui/sharp_picture.h"
 #include "gui/site_radios.h"
 #include "gui/status_bar.h"
@@ -90,6 +91,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
   BuildSearchRow();
   BuildSiteRows();
   BuildTabControl();
+  BuildRunBoxes();
   BuildMenu();
 
   状态条1 = Place(new StatusBar(465, form_), "状态条1", 0, 631, 696, 20);
@@ -101,7 +103,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
   时钟1->setInterval(0);
 
   display_ = std::make_shared<GuiRunDisplay>(results_, inbox_,
-                                             SurfaceControls{按钮1, 进度条1, 状态条1, this});
+                                             SurfaceControls{按钮1, 按钮3, 进度条1, 状态条1, this});
   keyword_ = std::make_shared<SharedKeyword>();
   keyword_->Set(ToGbk(编辑框1->text()));
   tray_ = std::make_unique<IdleTray>([this](int action) { TrayEventReceived(action); },
@@ -123,6 +125,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
   // The hint stays until the user clicks into the box, so the box must not take the focus
   // when the window opens.
   按钮1->setFocus();
+  RestoreSettings();
 }
 
 MainWindow::~MainWindow() {
@@ -137,6 +140,7 @@ void MainWindow::BuildSearchRow() {
   编辑框1->setFont(UiFont(12, QStringLiteral("微软雅黑")));
   编辑框1->setFrame(true);
   编辑框1->setCursorPosition(0);
+  编辑框1->setAccessibleName(U("搜索内容"));
 
   选择框5 = MakeCheckBox(form_, "选择框5", "搜索引擎1", {376, 8, 80, 16});
   选择框4 = MakeCheckBox(form_, "选择框4", "搜索引擎2", {376, 24, 80, 16});

@@ -40,6 +40,7 @@ namespace brisca::gui {
 
 class GuiInbox;
 class GuiRunDisplay;
+class SearchHistory;
 class SharedKeyword;
 class IdleTray;
 struct SearchProgress;
@@ -125,6 +126,17 @@ class MainWindow : public QWidget {
   QLineEdit* 编辑框筛选 = nullptr;
   QLabel* 标签筛选计数 = nullptr;
 
+  // Several sources at once and the link checks (window_run.h; the boxes under the list,
+  // main_window_selection.cpp), and what the window remembers (window_memory.cpp).
+  QCheckBox* 选择框全部来源 = nullptr;
+  QCheckBox* 选择框检测链接 = nullptr;
+  void AllSourcesClicked();
+  // The link checks' time-out for each request (tests shorten it).
+  void SetLinkTimeoutSeconds(int seconds) { linkTimeoutSeconds_ = seconds; }
+  // Writes the keywords, the site and sources, the check boxes, the result header's state and
+  // the window's size into the window's settings; called when the window closes.
+  void SaveSettings() const;
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -163,6 +175,14 @@ class MainWindow : public QWidget {
   std::vector<int> SelectedListRows() const;
   std::optional<std::string> NotConfiguredReasonOf(size_t sourceRow) const;
 
+  // Several sources and the link checks; what the window remembers.
+  void BuildRunBoxes();
+  void PlaceRunBoxes(QSize size);
+  void StartAllSources();
+  void StartWindowSearch(std::vector<std::string> ids, std::vector<RunRoutine> routines,
+                         std::string skipped);
+  void RestoreSettings();
+
   std::shared_ptr<GuiInbox> inbox_;
   std::shared_ptr<ResultList> results_;
   std::shared_ptr<GuiRunDisplay> display_;
@@ -183,6 +203,13 @@ class MainWindow : public QWidget {
   // Per column: the user showed or hid it from the header's menu, so it no longer appears
   // by itself.
   std::array<bool, 9> columnChosen_{};
+
+  // Several sources and the link checks; what the window remembers.
+  std::array<bool, 4> boxesBeforeAll_{};  // the source boxes as 全部来源 found them
+  bool sitesBeforeAll_ = true;            // the radio boxes' state then
+  int linkTimeoutSeconds_ = 20;
+  std::unique_ptr<SearchHistory> history_;
+  std::optional<QByteArray> pendingHeaderState_;  // restored until the window is shown
 };
 
 }  // namespace brisca::gui

@@ -46,6 +46,7 @@ void MainWindow::LayOutForSize(QSize size) {
   header->resizeSection(1, kTitleColumn + titleExtra);
   header->resizeSection(2, kAddressColumn + extraWidth - titleExtra);
   PlaceListViewControls(extraHeight);
+  PlaceRunBoxes(size);
 }
 
 void MainWindow::SetTabOrder() {
@@ -59,6 +60,8 @@ void MainWindow::SetTabOrder() {
   // The tab bar, then the CPU option to its right in the same row, then the page's list. The
   // tab bar itself, not the tab control: an order set through a focus proxy is not kept.
   order.insert(order.end(), {选择夹1->tabBar(), 选择框2, 超级列表框1});
+  // The strip under the list, left to right.
+  order.insert(order.end(), {选择框全部来源, 选择框检测链接});
   order.insert(order.end(), {选择框隐藏失效, 编辑框筛选});
   // And round again to the search box.
   order.push_back(编辑框1);

@@ -17,12 +17,15 @@
 #include "gui/message_box.h"
 #include "gui/program_entry.h"
 #include "gui/qt_text.h"
+#include "gui/search_history.h"
 #include "gui/shell_actions.h"
 #include "gui/source_notice.h"
 #include "gui/status_bar.h"
+#include "gui/window_run.h"
 #include "gui/window_state.h"
 #include "gui/window_texts.h"
 #include "platform/platform.h"
+#include "providers/run_source.h"
 #include "providers/search_texts.h"
 #include "providers/source_registry.h"
 #include "providers/source_verdict.h"
@@ -79,8 +82,15 @@ void MainWindow::SearchClicked() {
     ShowMessageBox(this, noKeyword, BoxCaption(), BoxIcon::Error);
     return;
   }
-  按钮3->setEnabled(true);
+  history_->Remember(编辑框1->text());
+  // The last search's summary does not belong to this one.
+  状态条1->SetSectionText(0, QString());
   searchStarting_ = true;
+  if (选择框全部来源->isChecked()) {
+    StartAllSources();
+    searchStarting_ = false;
+    return;
+  }
   for (size_t i = 0; i < kSourceRows.size(); ++i) {
     if (!(this->*kSourceRows[i].box)->isChecked()) continue;
     // A source without a site is refused at once: it would only send requests nowhere.
@@ -91,14 +101,66 @@ void MainWindow::SearchClicked() {
     // The notice of the source's definition (a built-in one, or the user's file of that id).
     const SourceDefinition* definition = Sources().Find(kSourceRows[i].sourceId);
     if (definition != nullptr && !ShowSourceNotice(this, *definition)) continue;
-    StartSource(i);
+    if (选择框检测链接->isChecked()) {
+      if (sources_[i]) StartWindowSearch({kSourceRows[i].sourceId}, {sources_[i]}, {});
+    } else {
+      StartSource(i);
+    }
   }
   searchStarting_ = false;
+}
+
+// Every loaded source whose host is configured, side by side; the others are skipped with a
+// line in the status bar. One notice, the first source's.
+void MainWindow::StartAllSources() {
+  std::vector<std::string> ids;
+  std::vector<RunRoutine> routines;
+  std::vector<std::string> skipped;
+  for (const LoadedSource& loaded : Sources().Loaded()) {
+    const std::string& id = loaded.definition.id;
+    std::optional<size_t> row;
+    for (size_t i = 0; i < kSourceRows.size(); ++i) {
+      if (kSourceRows[i].sourceId == id) row = i;
+    }
+    const bool replaced = row && routineReplaced_[*row];
+    if (!replaced && NotConfiguredReason(loaded.definition, SelectedSiteHost())) {
+      skipped.push_back(id);
+      continue;
+    }
+    RunRoutine routine = row ? sources_[*row] : RunRoutine(RunSource);
+    if (!routine) continue;
+    ids.push_back(id);
+    routines.push_back(std::move(routine));
+  }
+  if (ids.empty()) {
+    状态条1->SetSectionText(0, FromGbk(SkippedSourcesText(skipped)));
+    return;
+  }
+  if (const SourceDefinition* first = Sources().Find(ids.front());
+      first != nullptr && !ShowSourceNotice(this, *first)) {
+    return;
+  }
+  StartWindowSearch(std::move(ids), std::move(routines), SkippedSourcesText(skipped));
+}
+
+void MainWindow::StartWindowSearch(std::vector<std::string> ids, std::vector<RunRoutine> routines,
+                                   std::string skipped) {
+  WindowRunSetup setup;
+  setup.sourceIds = std::move(ids);
+  setup.routines = std::move(routines);
+  setup.checkLinks = 选择框检测链接->isChecked();
+  setup.linkTimeoutSeconds = linkTimeoutSeconds_;
+  setup.keyword = [keyword = keyword_] { return keyword->Get(); };
+  setup.site = [] { return SelectedSiteHost(); };
+  setup.skipped = std::move(skipped);
+  按钮3->setEnabled(true);
+  if (!StartWindowRun(std::move(setup), display_, results_)) 按钮3->setEnabled(false);
 }
 
 void MainWindow::StartSource(size_t sourceRow) {
   const SourceRoutine& routine = sources_[sourceRow];
   if (!routine) return;
+  按钮3->setEnabled(true);
   // A Stop pressed between runs is not meant for this one.
   StopRequested.store(0);
   RunRequest request;
@@ -116,6 +178,7 @@ void MainWindow::StartSource(size_t sourceRow) {
     }).detach();
   } catch (const std::system_error&) {
     // No thread could be made: the search simply does not start.
+    按钮3->setEnabled(false);
   }
 }
 
@@ -171,6 +234,8 @@ void MainWindow::SearchBoxFocused() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+  // Before the process may end below.
+  SaveSettings();
   event->accept();
   if (!endProcessOnClose_) return;
   // Sources and exports are never waited for: end the process here, before any destructor

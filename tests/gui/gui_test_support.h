@@ -16,6 +16,7 @@
 #include "gui/main_window.h"
 #include "gui/message_box.h"
 #include "gui/shell_actions.h"
+#include "gui/window_settings.h"
 #include "gui/window_state.h"
 #include "search/result_list.h"
 #include "support/private_config_home.h"
@@ -83,11 +84,15 @@ class Gate {
   bool open_ = false;
 };
 
-// The state shared with the runs, as a fresh process has it.
+// The state shared with the runs, as a fresh process has it, and no window settings (an
+// earlier window of the test process may have written them when it closed).
 inline void ResetSharedState() {
   StopRequested.store(0);
   ExportStopRequested.store(0);
   SearchRunning.store(false);
+  const std::unique_ptr<QSettings> settings = OpenWindowSettings();
+  settings->clear();
+  settings->sync();
 }
 
 // Records the addresses and folders the window hands to the system instead of opening them.

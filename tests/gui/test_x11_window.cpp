@@ -242,8 +242,10 @@ class X11WindowTest : public QObject {
                              window_->按钮2};  // 按钮3 is disabled
     // Into the radio group its checked box takes the focus (the arrows move in the group).
     expected << window_->单选框[0];
-    expected << window_->选择夹1->tabBar() << window_->选择框2 << window_->超级列表框1
-             << window_->选择框隐藏失效 << window_->编辑框筛选 << window_->编辑框1;
+    expected << window_->选择夹1->tabBar() << window_->选择框2 << window_->超级列表框1;
+    // The strip under the list, left to right.
+    expected << window_->选择框全部来源 << window_->选择框检测链接 << window_->选择框隐藏失效
+             << window_->编辑框筛选 << window_->编辑框1;
     QCOMPARE(Names(chain), Names(expected));
   }
 
