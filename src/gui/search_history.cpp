@@ -58,13 +58,15 @@ void SearchHistory::Save() const {
 }
 
 void SearchHistory::ShowMenu(const QPoint& at) {
-  std::unique_ptr<QMenu> menu(box_->createStandardContextMenu());
+  // Not run in a loop of its own (exec): it goes when it closes.
+  QMenu* menu = box_->createStandardContextMenu();
+  menu->setAttribute(Qt::WA_DeleteOnClose);
   menu->setObjectName(QStringLiteral("搜索框菜单"));
   menu->addSeparator();
   QAction* clear = menu->addAction(QString::fromUtf8("清除搜索历史"));
   clear->setEnabled(!model_->stringList().isEmpty());
   connect(clear, &QAction::triggered, this, &SearchHistory::Clear);
-  menu->exec(box_->mapToGlobal(at));
+  menu->popup(box_->mapToGlobal(at));
 }
 
 }  // namespace brisca::gui

@@ -60,7 +60,7 @@ void MainWindow::SaveSettings() const {
   QString source;
   for (size_t i = 0; i < kSourceBoxes.size(); ++i) {
     const bool ticked = 选择框全部来源->isChecked() ? boxesBeforeAll_[i]
-                                                   : (this->*kSourceBoxes[i].box)->isChecked();
+                                                    : (this->*kSourceBoxes[i].box)->isChecked();
     if (ticked && source.isEmpty()) source = QString::fromUtf8(kSourceBoxes[i].sourceId);
   }
   settings->setValue(kSource, source);
@@ -81,7 +81,8 @@ void MainWindow::RestoreSettings() {
   const QString site = settings->value(kSite).toString();
   const auto& sites = SiteTable();
   for (size_t i = 0; i < radioOfSite_.size(); ++i) {
-    if (!site.isEmpty() && site == QString::fromUtf8(sites[i].host)) ClickInto(radioOfSite_[i], true);
+    if (!site.isEmpty() && site == QString::fromUtf8(sites[i].host))
+      ClickInto(radioOfSite_[i], true);
   }
   if (settings->contains(kSource)) {
     const QString source = settings->value(kSource).toString();

@@ -106,7 +106,8 @@ class LaneBoard {
     display_.ShowRunning(false);
     if (rows != 0) return;
     if (!Several()) {
-      if (lanes_.front().failure) display_.ShowFailure(*lanes_.front().failure, lanes_.front().outcome);
+      if (lanes_.front().failure)
+        display_.ShowFailure(*lanes_.front().failure, lanes_.front().outcome);
       return;
     }
     // Several sources found nothing: one box, with what each of them says.
