@@ -270,6 +270,7 @@ class X11WindowRunTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(window_->size(), QSize(900, 760), kWait);
     QHeaderView* header = window_->超级列表框1->horizontalHeader();
     header->resizeSection(1, 300);
+    header->hideSection(0);
     Search();
     QTRY_VERIFY_WITH_TIMEOUT(SearchOver(), kWait);
     window_->close();
@@ -288,6 +289,7 @@ class X11WindowRunTest : public QObject {
     QVERIFY(!window_->选择框全部来源->isChecked());
     QTest::qWait(200);
     QCOMPARE(window_->超级列表框1->horizontalHeader()->sectionSize(1), 300);
+    QVERIFY(window_->超级列表框1->horizontalHeader()->isSectionHidden(0));
     QCOMPARE(window_->编辑框1->completer()->model()->rowCount(), 1);
     QCOMPARE(window_->编辑框1->completer()->model()->index(0, 0).data().toString(),
              QStringLiteral("film"));
