@@ -25,6 +25,7 @@
 #include "gui/message_box.h"
 #include "gui/window_state.h"
 #include "providers/search_run.h"
+#include "support/private_config_home.h"
 #include "text/gbk.h"
 
 namespace {

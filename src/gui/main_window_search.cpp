@@ -19,6 +19,7 @@
 #include "gui/qt_text.h"
 #include "gui/search_history.h"
 #include "gui/shell_actions.h"
+#include "gui/source_boxes.h"
 #include "gui/source_notice.h"
 #include "gui/status_bar.h"
 #include "gui/window_run.h"
@@ -34,17 +35,6 @@
 namespace brisca::gui {
 
 namespace {
-struct SourceRow {
-  QCheckBox* MainWindow::*box;
-  const char* sourceId;  // whose definition's notice the box shows before its search
-};
-// In the order Search tests the boxes.
-constexpr std::array<SourceRow, 4> kSourceRows{{
-    {&MainWindow::选择框5, "web"},
-    {&MainWindow::选择框4, "share"},
-    {&MainWindow::选择框1, "bt1"},
-    {&MainWindow::选择框3, "bt2"},
-}};
 
 const std::string& BoxCaption() {
   static const std::string caption = Gbk(texts::kBoxCaption);
@@ -55,14 +45,14 @@ const std::string& BoxCaption() {
 // Why source row `i` cannot run (it, or the chosen cloud-drive site, has no site), or nullopt.
 std::optional<std::string> MainWindow::NotConfiguredReasonOf(size_t i) const {
   if (routineReplaced_[i]) return std::nullopt;
-  const SourceDefinition* definition = Sources().Find(kSourceRows[i].sourceId);
+  const SourceDefinition* definition = Sources().Find(kSourceBoxes[i].sourceId);
   if (definition == nullptr) return std::nullopt;
   return NotConfiguredReason(*definition, SelectedSiteHost());
 }
 
 void MainWindow::SetSourceRoutine(std::string_view sourceId, SourceRoutine routine) {
-  for (size_t i = 0; i < kSourceRows.size(); ++i) {
-    if (kSourceRows[i].sourceId != sourceId) continue;
+  for (size_t i = 0; i < kSourceBoxes.size(); ++i) {
+    if (kSourceBoxes[i].sourceId != sourceId) continue;
     sources_[i] = std::move(routine);
     routineReplaced_[i] = true;
   }
@@ -91,18 +81,18 @@ void MainWindow::SearchClicked() {
     searchStarting_ = false;
     return;
   }
-  for (size_t i = 0; i < kSourceRows.size(); ++i) {
-    if (!(this->*kSourceRows[i].box)->isChecked()) continue;
+  for (size_t i = 0; i < kSourceBoxes.size(); ++i) {
+    if (!(this->*kSourceBoxes[i].box)->isChecked()) continue;
     // A source without a site is refused at once: it would only send requests nowhere.
     if (const std::optional<std::string> reason = NotConfiguredReasonOf(i)) {
       ShowMessageBox(this, *reason, BoxCaption(), BoxIcon::Error);
       continue;
     }
     // The notice of the source's definition (a built-in one, or the user's file of that id).
-    const SourceDefinition* definition = Sources().Find(kSourceRows[i].sourceId);
+    const SourceDefinition* definition = Sources().Find(kSourceBoxes[i].sourceId);
     if (definition != nullptr && !ShowSourceNotice(this, *definition)) continue;
     if (选择框检测链接->isChecked()) {
-      if (sources_[i]) StartWindowSearch({kSourceRows[i].sourceId}, {sources_[i]}, {});
+      if (sources_[i]) StartWindowSearch({kSourceBoxes[i].sourceId}, {sources_[i]}, {});
     } else {
       StartSource(i);
     }
@@ -119,8 +109,8 @@ void MainWindow::StartAllSources() {
   for (const LoadedSource& loaded : Sources().Loaded()) {
     const std::string& id = loaded.definition.id;
     std::optional<size_t> row;
-    for (size_t i = 0; i < kSourceRows.size(); ++i) {
-      if (kSourceRows[i].sourceId == id) row = i;
+    for (size_t i = 0; i < kSourceBoxes.size(); ++i) {
+      if (kSourceBoxes[i].sourceId == id) row = i;
     }
     const bool replaced = row && routineReplaced_[*row];
     if (!replaced && NotConfiguredReason(loaded.definition, SelectedSiteHost())) {
@@ -164,7 +154,7 @@ void MainWindow::StartSource(size_t sourceRow) {
   // A Stop pressed between runs is not meant for this one.
   StopRequested.store(0);
   RunRequest request;
-  request.sourceId = kSourceRows[sourceRow].sourceId;
+  request.sourceId = kSourceBoxes[sourceRow].sourceId;
   request.keyword = [keyword = keyword_] { return keyword->Get(); };
   request.site = [] { return SelectedSiteHost(); };
   request.stop.requested = [] { return StopRequested.load() != 0; };

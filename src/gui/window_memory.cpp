@@ -14,6 +14,7 @@
 #include "gui/main_window.h"
 #include "gui/search_history.h"
 #include "gui/site_radios.h"
+#include "gui/source_boxes.h"
 #include "gui/window_settings.h"
 
 namespace brisca::gui {
@@ -26,18 +27,6 @@ const QString kCheckLinks = QStringLiteral("search/checkLinks");
 const QString kHideDead = QStringLiteral("view/hideDead");
 const QString kHeader = QStringLiteral("view/header");
 const QString kSize = QStringLiteral("view/size");
-
-// The source boxes with the ids they stand for, in the order they are saved.
-struct SourceBox {
-  QCheckBox* MainWindow::*box;
-  const char* sourceId;
-};
-constexpr std::array<SourceBox, 4> kSourceBoxes{{
-    {&MainWindow::选择框5, "web"},
-    {&MainWindow::选择框4, "share"},
-    {&MainWindow::选择框1, "bt1"},
-    {&MainWindow::选择框3, "bt2"},
-}};
 
 // The box of the result view's own filter, found by its name.
 QCheckBox* HideDeadBox(const QWidget* window) {

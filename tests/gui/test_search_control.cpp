@@ -133,13 +133,14 @@ class SearchControlTest : public QObject {
     QCOMPARE(log_->keywords.front(), brisca::Gbk("教程"));
   }
 
-  void noSourceTickedOnlyEnablesStop() {
+  void noSourceTickedStartsNothingAndLeavesStopDisabled() {
     window_->选择框5->setChecked(false);
     window_->编辑框1->setText(U("abc"));
     BoxLog log;
     window_->SearchClicked();
     QVERIFY(log.boxes.empty());
-    QVERIFY(window_->按钮3->isEnabled());
+    // Stop is enabled only while a search runs.
+    QVERIFY(!window_->按钮3->isEnabled());
     QVERIFY(NoSourceStarted());
   }
 

@@ -32,6 +32,14 @@ LinkAnswer FakeFetch(const std::string& address) {
   return answer;
 }
 
+// FakeFetch, counting the requests.
+LinkFetch CountedFetch(std::atomic<int>& asked) {
+  return [&asked](const std::string& address) {
+    ++asked;
+    return FakeFetch(address);
+  };
+}
+
 // What the sink was told, in order.
 struct SinkLog {
   std::mutex mutex;
@@ -106,10 +114,7 @@ TEST_F(SideBySideRunTest, OneSourceKeepsEveryRowAndAsksForARepeatOnce) {
   setup.sourceIds = {"web"};
   setup.checkLinks = true;
   std::atomic<int> asked{0};
-  setup.linkFetch = [&asked](const std::string& address) {
-    ++asked;
-    return FakeFetch(address);
-  };
+  setup.linkFetch = CountedFetch(asked);
   std::atomic<int> stop{0};
   SinkLog log;
   SideBySideRun run(setup, stop, log.Sink());
@@ -136,10 +141,7 @@ TEST_F(SideBySideRunTest, EveryLaneSeesTheStopUntilItActsAndNoCheckStartsAfterIt
   setup.sourceIds = {"web", "share"};
   setup.checkLinks = true;
   std::atomic<int> asked{0};
-  setup.linkFetch = [&asked](const std::string& address) {
-    ++asked;
-    return FakeFetch(address);
-  };
+  setup.linkFetch = CountedFetch(asked);
   std::atomic<int> stop{0};
   SideBySideRun run(setup, stop);
   RunStopRequest web = run.LaneStop(0);

@@ -30,6 +30,7 @@
 #include "parallel/thread_count.h"
 #include "providers/run_source.h"
 #include "search/result_list.h"
+#include "support/private_config_home.h"
 #include "support/recording_surface.h"
 #include "support/torrent_a_emulator.h"
 #include "text/gbk.h"

@@ -48,6 +48,7 @@
 #include "stress/close_child.h"
 #include "stress/stress_checks.h"
 #include "stress/stress_sources.h"
+#include "support/private_config_home.h"
 #include "support/torrent_b_emulator.h"
 #include "text/gbk.h"
 
