@@ -73,11 +73,12 @@ void MainWindow::PlaceRunBoxes(QSize size) {
   QWidget* listPage = 超级列表框1->parentWidget();
   选择夹1->PlaceOnPage(listPage, 选择框全部来源, kAllSourcesBox.translated(0, extraHeight));
   选择夹1->PlaceOnPage(listPage, 选择框检测链接, kCheckLinksBox.translated(0, extraHeight));
-  // The remembered column widths win over the layout's until the window is on screen at its
-  // remembered size; after that the columns share a new width as the layout shares it.
+  // The remembered column widths win over the layout's until the window is on screen and laid
+  // out at its own (remembered) size; after that the columns share a new width as the layout
+  // shares it.
   if (pendingHeaderState_) {
     超级列表框1->horizontalHeader()->restoreState(*pendingHeaderState_);
-    if (isVisible()) pendingHeaderState_.reset();
+    if (isVisible() && size == this->size()) pendingHeaderState_.reset();
   }
 }
 

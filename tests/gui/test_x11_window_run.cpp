@@ -290,6 +290,11 @@ class X11WindowRunTest : public QObject {
     QTest::qWait(200);
     QCOMPARE(window_->超级列表框1->horizontalHeader()->sectionSize(1), 300);
     QVERIFY(window_->超级列表框1->horizontalHeader()->isSectionHidden(0));
+    // Grown once more, the columns share the new width again.
+    const QPoint wider = DevicePoint(QPoint(1000, 760));
+    QVERIFY(Xdo({QStringLiteral("windowsize"), N(static_cast<int>(window_->winId())), N(wider.x()),
+                 N(wider.y())}));
+    QTRY_VERIFY_WITH_TIMEOUT(window_->超级列表框1->horizontalHeader()->sectionSize(1) > 300, kWait);
     QCOMPARE(window_->编辑框1->completer()->model()->rowCount(), 1);
     QCOMPARE(window_->编辑框1->completer()->model()->index(0, 0).data().toString(),
              QStringLiteral("film"));
