@@ -72,7 +72,6 @@ void MainWindow::SearchClicked() {
     ShowMessageBox(this, noKeyword, BoxCaption(), BoxIcon::Error);
     return;
   }
-  history_->Remember(编辑框1->text());
   // The last search's summary does not belong to this one.
   状态条1->SetSectionText(0, QString());
   searchStarting_ = true;
@@ -143,6 +142,7 @@ void MainWindow::StartWindowSearch(std::vector<std::string> ids, std::vector<Run
   setup.keyword = [keyword = keyword_] { return keyword->Get(); };
   setup.site = [] { return SelectedSiteHost(); };
   setup.skipped = std::move(skipped);
+  history_->Remember(编辑框1->text());
   按钮3->setEnabled(true);
   if (!StartWindowRun(std::move(setup), display_, results_)) 按钮3->setEnabled(false);
 }
@@ -150,6 +150,7 @@ void MainWindow::StartWindowSearch(std::vector<std::string> ids, std::vector<Run
 void MainWindow::StartSource(size_t sourceRow) {
   const SourceRoutine& routine = sources_[sourceRow];
   if (!routine) return;
+  history_->Remember(编辑框1->text());
   按钮3->setEnabled(true);
   // A Stop pressed between runs is not meant for this one.
   StopRequested.store(0);
