@@ -7,7 +7,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "gui/main_window.h"
 #include "gui/status_bar.h"
@@ -143,6 +145,39 @@ class WindowRunTest : public QObject {
     QCOMPARE(list.LinkMarkOf(2), RowLinkMark::None);
     QVERIFY(window_->状态条1->SectionText(0).endsWith(U("丨有效 1 丨失效 1 丨未知 0")));
     QCOMPARE(list.SourcesOf(0), std::vector<std::string>{"web"});
+  }
+
+  void stopDuringTheChecksEndsTheSearchAtOnce() {
+    testkit::LoopbackSite disk([](const testkit::SiteRequest& request) {
+      (void)request;
+      return testkit::SiteReply::Html("<html>保存到网盘</html>");
+    });
+    disk.SetRequestHook([](const testkit::SiteRequest& request) {
+      if (request.path == "/s/slow") std::this_thread::sleep_for(std::chrono::seconds(3));
+    });
+    testkit::SetEnvironment("BRISCA_CLOUD_DISK_HOST", disk.HostPort());
+    const std::string origin = disk.Origin();
+    window_->SetSourceRoutine("web",
+                              [origin](const RunRequest& request, const RunListener& listener) {
+                                testkit::ScriptedRun run(request, listener);
+                                run.Count("2");
+                                run.Row("有效", origin + "/s/alive");
+                                run.Row("慢", origin + "/s/slow");
+                                run.End();
+                              });
+    window_->SetLinkTimeoutSeconds(30);
+    window_->选择框检测链接->click();
+    window_->编辑框1->setText(QStringLiteral("film"));
+    window_->按钮1->click();
+    ResultList& list = window_->Results();
+    QTRY_VERIFY_WITH_TIMEOUT(list.LinkMarkOf(0) == RowLinkMark::Alive, kWait);
+    QCOMPARE(list.LinkMarkOf(1), RowLinkMark::Checking);
+    QVERIFY(window_->按钮3->isEnabled());
+    window_->StopClicked();
+    QTRY_VERIFY_WITH_TIMEOUT(window_->RunningSources() == 0 && window_->按钮1->isEnabled(), 2000);
+    QCOMPARE(list.LinkMarkOf(1), RowLinkMark::Unknown);
+    QCOMPARE(StopRequested.load(), 0);
+    QVERIFY(!window_->按钮3->isEnabled());
   }
 
  private:
