@@ -112,14 +112,20 @@ class OpenedAddresses {
   bool succeeds = true;  // false: as if the system had no program for the address
 };
 
-// A new main window, shown and exposed, in a process whose shared state is as fresh; nullptr
-// when the window never came on screen.
-inline std::unique_ptr<MainWindow> OpenFreshMainWindow() {
-  ResetSharedState();
+// A new main window, shown and exposed, with the settings an earlier window left (as after a
+// restart); nullptr when the window never came on screen.
+inline std::unique_ptr<MainWindow> OpenMainWindow() {
   auto window = std::make_unique<MainWindow>();
   window->show();
   if (!QTest::qWaitForWindowExposed(window.get())) return nullptr;
   return window;
+}
+
+// A new main window, shown and exposed, in a process whose shared state is as fresh; nullptr
+// when the window never came on screen.
+inline std::unique_ptr<MainWindow> OpenFreshMainWindow() {
+  ResetSharedState();
+  return OpenMainWindow();
 }
 
 }  // namespace brisca::gui::testing

@@ -89,7 +89,7 @@ class SourceNoticeTest : public QObject {
 
     // A window started later in the same configuration folder, as after a restart.
     window_.reset();
-    window_ = OpenFreshMainWindow();
+    window_ = OpenMainWindow();
     QVERIFY(window_);
     window_->SetSourceRoutine(
         "web", [this](const brisca::RunRequest&, const brisca::RunListener&) { ++starts_; });

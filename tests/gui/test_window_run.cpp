@@ -113,8 +113,8 @@ class WindowRunTest : public QObject {
     const ShownBox& failure = boxes_->boxes.back();
     QCOMPARE(failure.icon, BoxIcon::Error);
     QVERIFY(failure.text.startsWith(FromGbkText(FailureMessageText())));
-    QVERIFY(failure.text.contains(U("[web] web 没有找到")));
-    QVERIFY(failure.text.contains(U("[share] share 没有找到")));
+    QVERIFY(failure.lead.contains(U("[web] web 没有找到")));
+    QVERIFY(failure.lead.contains(U("[share] share 没有找到")));
     QVERIFY(failure.detailedText.contains(QStringLiteral("trace of web")));
     QVERIFY(failure.detailedText.contains(QStringLiteral("trace of share")));
   }
