@@ -194,7 +194,8 @@ void BM_WebSearchTraceOnOffFromMemory(benchmark::State& state) {
     surface.SetSite("pan.baidu.com");
     int served = 0;
     surface.Run(
-        DescriptionOfSource("web", [&](const FetchRequest&) { return BodyOnly(pages[served++]); }),
+        DescriptionOfSource("web", [&](const FetchRequest&,
+                                       const FetchControl&) { return BodyOnly(pages[served++]); }),
         options);
     return surface.Results().RowCount();
   });

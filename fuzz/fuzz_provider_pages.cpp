@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const char* id = kIds[data[0] % 4];
   std::atomic<bool> stop{false};
   PageQueue queue{brisca::fuzz::SplitInput(data + 1, size - 1, 6), 0, 0, &stop};
-  brisca::PageFetcher fetch = [&queue](const brisca::FetchRequest&) {
+  brisca::PageFetcher fetch = [&queue](const brisca::FetchRequest&, const brisca::FetchControl&) {
     return brisca::BodyOnly(queue.Serve());
   };
   brisca::RunRequest request;

@@ -48,6 +48,10 @@ struct FetchControl {
   // Read between the waits (every 50 ms at most): once true the request is given up at once,
   // as after a time-out, with the failure "other". A cheap, thread-safe read (an atomic).
   std::function<bool()> abandonWhen;
+  // The body comes back as it was received, FetchResult::undecoded naming the decoding still
+  // to do (DecodeBody): a caller may act on a complete answer (send its next request) before
+  // the answer is converted.
+  bool leaveUndecoded = false;
 };
 
 struct FetchResult {
@@ -63,7 +67,13 @@ struct FetchResult {
   // The caller's time-out passed before the request thread ended (report.failure kTimeOut;
   // a connection's own time-out sets only the failure).
   bool waitedOut = false;
+  // The request's decoding not yet done on `body` (FetchControl::leaveUndecoded); Raw when the
+  // body is as asked.
+  BodyDecoding undecoded = BodyDecoding::Raw;
 };
+
+// Does the decoding `result` still lacks; the body is then as its request asked.
+void DecodeBody(FetchResult& result);
 
 // A result that holds only `body`: a page a test or a fuzzer puts in place of an answer.
 inline FetchResult BodyOnly(std::string body) {

@@ -49,19 +49,6 @@ WaitEnd WaitForWorker(FetchRecord& record, std::int64_t timeoutMs,
   }
 }
 
-std::string DecodeBody(std::string body, BodyDecoding decoding) {
-  switch (decoding) {
-    case BodyDecoding::Utf8ToGbk:
-      Utf8ToAnsiInPlace(body);
-      return body;
-    case BodyDecoding::Big5ToSimplifiedGbk:
-      return ToSimplifiedChinese(Big5ToGbk(TextPart(body)));
-    case BodyDecoding::Raw:
-      break;
-  }
-  return body;
-}
-
 // The report of a call that ended without the worker's own: nothing arrived.
 FetchReport NoResponse(const FetchRequest& request, FetchFailure failure) {
   FetchReport report;
@@ -105,7 +92,8 @@ FetchResult FetchOnRequestThread(FetchRequest request, const FetchControl& contr
   // The worker has finished: it no longer touches the record.
   result = std::move(record->result);
   result.completed = true;
-  result.body = DecodeBody(std::move(result.body), decoding);
+  result.undecoded = decoding;
+  if (!control.leaveUndecoded) DecodeBody(result);
   result.report.milliseconds = MillisecondsSince(start);
   return result;
 }
@@ -131,6 +119,20 @@ FetchRequest RequestOf(std::string url, const FetchOptions& options) {
 std::string AddressAsAsked(std::string url) {
   if (!TrimBlanks(TextPart(url)).empty()) AddMissingScheme(url);
   return url;
+}
+
+void DecodeBody(FetchResult& result) {
+  switch (result.undecoded) {
+    case BodyDecoding::Utf8ToGbk:
+      Utf8ToAnsiInPlace(result.body);
+      break;
+    case BodyDecoding::Big5ToSimplifiedGbk:
+      result.body = ToSimplifiedChinese(Big5ToGbk(TextPart(result.body)));
+      break;
+    case BodyDecoding::Raw:
+      break;
+  }
+  result.undecoded = BodyDecoding::Raw;
 }
 
 std::string_view FetchMethodName(FetchMethod method) {

@@ -29,6 +29,7 @@ RowPipeline::RowPipeline(const RunRequest& request, const SourceDescription& sou
       pageCount_(pageCount),
       ahead_(run.Parallel() > 1) {
   if (!ahead_) return;
+  abandonWhen_ = [this] { return abandoning_.load(); };
   // Every thread of the pipeline sees the same stop request the skeleton tests.
   stop_ = [&request] { return request.stop.Requested(); };
   run_.RefuseRequestsWhen(stop_);
@@ -39,6 +40,9 @@ RowPipeline::RowPipeline(const RunRequest& request, const SourceDescription& sou
 }
 
 RowPipeline::~RowPipeline() {
+  // A page request still in flight is given up (the page before it ended the run), and one
+  // received already is dropped unfinished: neither leaves a trace, a row or a count.
+  abandoning_.store(true);
   {
     std::lock_guard lock(mutex_);
     closing_ = true;
@@ -46,6 +50,9 @@ RowPipeline::~RowPipeline() {
   changed_.notify_all();
   if (reader_.joinable()) reader_.join();
   rowTasks_.reset();  // queued rows dropped, running ones finish
+  // A page taken whose stop test ended the run was received all the same: it goes into the
+  // trace (and to onResponse) as it did when it was fetched.
+  FinishPage(takenPage_.page, run_);
 }
 
 void RowPipeline::ReadPages() {
@@ -58,10 +65,12 @@ void RowPipeline::ReadPages() {
     // Asked for right after the page before passed its stop test, as a plain loop asks; the
     // run's context refuses the request should Stop have been pressed since.
     ReadPage read;
-    read.page = source_.fetchResultPage(request_, page, run_);
+    read.page = source_.fetchResultPage(request_, page, run_, abandonWhen_);
+    if (abandoning_.load()) break;  // given up: nobody reads it
     if (SideBySide()) {
       // The page's rows start resolving at once, behind the rows of the pages before it;
       // a page that ends the results is the last one read.
+      FinishPage(read.page, run_);
       ReadEntries(read, page);
       if (!read.endsResults) SubmitRows(read.entries);
     }
@@ -105,7 +114,8 @@ void RowPipeline::TakePage(int page) {
   taken_ = 0;
   if (!ahead_) {
     takenPage_ = ReadPage();
-    takenPage_.page = source_.fetchResultPage(request_, page, run_);
+    takenPage_.page = source_.fetchResultPage(request_, page, run_, {});
+    FinishPage(takenPage_.page, run_);
     return;
   }
   {
@@ -119,22 +129,29 @@ void RowPipeline::TakePage(int page) {
       ready_.pop_front();
     }
   }
+  // A list-page source's page comes as received: its stop test needs nothing of it, and it is
+  // converted and read once the next page is on its way.
 }
 
 void RowPipeline::PageAccepted(int page) {
-  // Read after the stop test, as a plain loop does (side by side, it was read on arrival),
-  // and before the next page is asked for: a page that ends the results has none after it.
-  if (!SideBySide()) ReadEntries(takenPage_, page);
-  ended_ = takenPage_.endsResults;
-  current_ = ended_ ? std::vector<PageEntry>() : std::move(takenPage_.entries);
-  takenPage_ = ReadPage();
-  if (ahead_ && !ended_) {
+  // The next page is asked for now, right after this page's stop test as a plain loop asks.
+  // A list-page source's page is converted (and traced) and read meanwhile; should it end the
+  // results, the page asked for after it is given up unseen. (Side by side it was read on
+  // arrival, and a page that ends the results had none asked for after it.)
+  if (ahead_) {
     {
       std::lock_guard lock(mutex_);
       pagesAccepted_ = page;
     }
     changed_.notify_all();
   }
+  if (!SideBySide()) {
+    FinishPage(takenPage_.page, run_);
+    ReadEntries(takenPage_, page);
+  }
+  ended_ = takenPage_.endsResults;
+  current_ = ended_ ? std::vector<PageEntry>() : std::move(takenPage_.entries);
+  takenPage_ = ReadPage();
 }
 
 std::optional<PipelineRow> RowPipeline::NextRow() {

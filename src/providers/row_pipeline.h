@@ -7,10 +7,15 @@
 // its rows, each row's requests made while the row is filled in.
 //
 // With more, the next result page is fetched (and read) on a thread of its own while the
-// rows of a page are shown, and rows whose address needs requests of their own are resolved
-// side by side, up to the run's limit per host; each is handed over only once its title and
-// address are known, so the list never shows a half-resolved row. Once Stop is pressed no
-// request of the pipeline starts: a row whose resolution was cut short is never handed over.
+// rows of a page are shown (for a source whose rows come from its result pages alone, asked
+// for as soon as the page before is received and has passed its stop test, before that page
+// is converted and read; when that page ends the results, the page asked for after it is
+// given up unseen), and rows whose
+// address needs requests of their own are resolved side by side, up to the run's limit per host;
+// each is handed over only once its title and address are known, so the list never shows a
+// half-resolved row. Once Stop is pressed no request of the pipeline starts: a row whose resolution
+// was cut short is never handed over.
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -65,14 +70,16 @@ class RowPipeline {
   RowPipeline(const RowPipeline&) = delete;
   RowPipeline& operator=(const RowPipeline&) = delete;
 
-  // Blocks until result page `page` has come back. Pages are taken in order, from 1.
+  // Blocks until result page `page` has come back (received: more than one request per host
+  // allowed, a list-page source's page is converted, traced and read once accepted). Pages are
+  // taken in order, from 1.
   void TakePage(int page);
-  // The page's stop test has passed: its rows may be taken, and the next page asked for
-  // unless this page ends the results.
+  // The page's stop test has passed: the next page is asked for, this page is read, and its
+  // rows may be taken unless it ends the results (the next page is then given up unseen).
   void PageAccepted(int page);
   // The page accepted last was answered and brought no entry the run had not listed (an
   // empty page, or the last page served again): the results end before its rows, and no
-  // further page is asked for. A page that got no answer does not end them.
+  // further page is read. A page that got no answer does not end them.
   bool ResultsEnded() const { return ended_; }
   // The next row of the page accepted last, in page order; nullopt after its last one.
   std::optional<PipelineRow> NextRow();
@@ -96,6 +103,9 @@ class RowPipeline {
   const int pageCount_;
   const bool ahead_;  // pages are fetched ahead (more than one request per host)
   StopPredicate stop_;
+  // The reader's page requests are given up once the pipeline closes.
+  std::atomic<bool> abandoning_{false};
+  StopPredicate abandonWhen_;
   // Used by one thread only: the read-ahead thread when rows are resolved side by side,
   // otherwise the skeleton's.
   PageMatchers matchers_;

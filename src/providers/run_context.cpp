@@ -27,7 +27,19 @@ std::string SiteOf(std::string_view url) {
 }  // namespace
 
 PageFetcher NetworkFetcher() {
-  return [](const FetchRequest& request) { return brisca::Fetch(request); };
+  return [](const FetchRequest& request, const FetchControl& control) {
+    return brisca::Fetch(request, control);
+  };
+}
+
+bool AnsweredPage(const TracedRequest& answer) {
+  // An answer of another kind (a binary download where a page was asked for) is no page.
+  const std::string_view type = answer.contentType;
+  const bool pageType =
+      type.empty() || type.starts_with("text/") || type.find("html") != std::string::npos ||
+      type.find("xml") != std::string::npos || type.find("json") != std::string::npos;
+  return answer.failure == FetchFailure::kNone && pageType &&
+         (answer.status == 0 || (answer.status >= 200 && answer.status <= 299));
 }
 
 RunContext::RunContext(PageFetcher transport, const RunOptions& options, int sourceCap)
@@ -41,50 +53,67 @@ RunContext::RunContext(PageFetcher transport, const RunOptions& options, int sou
 
 FetchResult RunContext::Fetch(const FetchRequest& asked, std::string_view purpose,
                               TracedRequest* answer) {
+  return Finish(Receive(asked, purpose), answer);
+}
+
+ReceivedAnswer RunContext::Receive(const FetchRequest& asked, std::string_view purpose,
+                                   const StopPredicate& abandonWhen) {
+  ReceivedAnswer received;
+  received.url = asked.url;
+  received.method = asked.method;
+  received.purpose = std::string(purpose);
   // Without a stop predicate the slot is not given up for a stop: a request asked for is
   // made, as it always was.
   HostLimiter::Slot slot = limiter_.Acquire(SiteOf(asked.url), stop_);
   if (!slot) {
     ++refusedOnThisThread;
     trace_->Note("not made after Stop: " + asked.url);
-    FetchResult refused;
-    refused.report.failure = FetchFailure::kOther;
-    return refused;
+    received.refused = true;
+    received.result.report.failure = FetchFailure::kOther;
+    return received;
   }
-  const int number = ++sent_;
+  received.number = ++sent_;
   const auto start = std::chrono::steady_clock::now();
-  FetchResult result = transport_(asked);
-  const auto elapsed = std::chrono::steady_clock::now() - start;
+  FetchControl control;
+  control.abandonWhen = abandonWhen;
+  control.leaveUndecoded = true;  // Finish decodes
+  received.result = transport_(asked, control);
+  received.milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              std::chrono::steady_clock::now() - start)
+                              .count();
+  // Every answer of the run passes here, so a site asking to slow down is heard however the
+  // request was made; the halving lasts for the rest of the run.
+  received.halving = slot.ReportStatus(static_cast<int>(received.result.report.status));
+  return received;
+}
 
+FetchResult RunContext::Finish(ReceivedAnswer received, TracedRequest* answer) {
+  FetchResult& result = received.result;
+  if (received.refused) return std::move(result);
+  DecodeBody(result);
   // A transport that fills no report (a test's pages) still gives the address, the size and
   // the time.
-  FetchReport& report = result.report;
+  const FetchReport& report = result.report;
   TracedRequest request;
-  request.address = report.finalUrl.empty() ? asked.url : report.finalUrl;
-  request.method = !report.method.empty() ? report.method : FetchMethodName(asked.method);
+  request.address = report.finalUrl.empty() ? received.url : report.finalUrl;
+  request.method = !report.method.empty() ? report.method : FetchMethodName(received.method);
   request.status = static_cast<int>(report.status);
   request.contentType = report.contentType;
   request.bytes = report.bodyBytes != 0 ? report.bodyBytes : result.body.size();
-  request.milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
+  request.milliseconds = received.milliseconds;
   request.redirects = report.redirects;
   request.failure = report.failure;
-  request.purpose = std::string(purpose);
-  request.number = number;
+  request.purpose = std::move(received.purpose);
+  request.number = received.number;
   trace_->Request(request);
-  HeedStatus(slot, request.status);
-  if (onResponse_) onResponse_(request, result.body);
-  if (answer != nullptr) *answer = std::move(request);
-  return result;
-}
-
-void RunContext::HeedStatus(HostLimiter::Slot& slot, int status) {
-  // Every answer of the run passes here, so a site asking to slow down is heard however the
-  // request was made; the halving lasts for the rest of the run.
-  if (const std::optional<LimitHalving> halving = slot.ReportStatus(status)) {
+  if (const std::optional<LimitHalving>& halving = received.halving) {
     trace_->Note("limit for " + halving->host + " halved from " +
                  std::to_string(halving->oldLimit) + " to " + std::to_string(halving->newLimit) +
                  " after " + std::to_string(halving->status));
   }
+  if (onResponse_) onResponse_(request, result.body);
+  if (answer != nullptr) *answer = std::move(request);
+  return std::move(result);
 }
 
 int RunContext::RefusedOnThisThread() {

@@ -3,7 +3,9 @@
 // (one transport, at most so many requests in flight per host, every request written into the
 // run's trace) and the trace itself. One per run; safe to use from the threads of a run.
 #include <atomic>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,8 +16,10 @@
 namespace brisca {
 
 // How a source fetches a page. The network (Fetch) in the program; tests and fuzzers may put
-// their own pages in its place. A failure comes back as a value in the result's report.
-using PageFetcher = std::function<FetchResult(const FetchRequest& request)>;
+// their own pages in its place (a page as the source reads it, and nothing left to decode).
+// A failure comes back as a value in the result's report.
+using PageFetcher =
+    std::function<FetchResult(const FetchRequest& request, const FetchControl& control)>;
 PageFetcher NetworkFetcher();
 
 // How a front end asks for a run.
@@ -34,6 +38,24 @@ struct RunOptions {
   std::function<void(const TracedRequest& request, std::string_view body)> onResponse;
 };
 
+// A request of the run whose answer is complete but neither decoded nor in the trace yet
+// (RunContext::Receive): the run's next request may leave before this answer is converted
+// and read. RunContext::Finish does the rest; one never finished leaves no trace.
+struct ReceivedAnswer {
+  std::string url;  // as asked
+  FetchMethod method = FetchMethod::Get;
+  std::string purpose;
+  FetchResult result;  // its body possibly still to decode (FetchResult::undecoded)
+  int number = 0;
+  std::int64_t milliseconds = 0;
+  std::optional<LimitHalving> halving;  // the limit halving its status caused
+  bool refused = false;                 // not made after Stop (already noted in the trace)
+};
+
+// Whether an answer is a page: it came with no failure, a page's content type and no error
+// status (a test's pages, which carry neither, count as pages).
+bool AnsweredPage(const TracedRequest& answer);
+
 class RunContext {
  public:
   // `sourceCap` is the source's own lower limit of requests in flight per host.
@@ -48,6 +70,12 @@ class RunContext {
   // A request refused after Stop comes back empty, with the failure "other".
   FetchResult Fetch(const FetchRequest& request, std::string_view purpose,
                     TracedRequest* answer = nullptr);
+  // Fetch in two halves. Receive waits for the host's slot and the answer (given up at once
+  // when `abandonWhen` turns true); Finish, on any thread, decodes the body and records the
+  // request in the trace, the limit halving after it, then hands the answer to onResponse.
+  ReceivedAnswer Receive(const FetchRequest& request, std::string_view purpose,
+                         const StopPredicate& abandonWhen = {});
+  FetchResult Finish(ReceivedAnswer received, TracedRequest* answer = nullptr);
   // A GET of `url`, its UTF-8 body handed back as GBK.
   std::string FetchUtf8(std::string url, std::string_view purpose);
 
@@ -63,8 +91,6 @@ class RunContext {
   HostLimiter& Limiter() { return limiter_; }
 
  private:
-  void HeedStatus(HostLimiter::Slot& slot, int status);
-
   PageFetcher transport_;
   const int parallel_;
   std::function<void(const TracedRequest&, std::string_view)> onResponse_;

@@ -33,6 +33,16 @@ std::vector<PageEntry> MatchEntriesOf(PageMatchers& matchers, std::string_view t
 
 }  // namespace
 
+void FinishPage(FetchedPage& page, RunContext& run) {
+  if (!page.received) return;
+  TracedRequest answer;
+  answer.failure = FetchFailure::kOther;  // stays so when the request was refused for a stop
+  page.body = run.Finish(std::move(*page.received), &answer).body;
+  page.received.reset();
+  if (!answer.address.empty()) page.address = std::move(answer.address);
+  page.answered = AnsweredPage(answer);
+}
+
 std::vector<PageEntry> MatchEntries(PageMatchers& matchers, std::string_view titlePattern,
                                     std::string_view linkPattern, std::string_view region) {
   return MatchEntriesOf(matchers, titlePattern, linkPattern, RegexSubject(region));

@@ -46,7 +46,14 @@ struct FetchedPage {
   std::string body;
   std::string address;   // where it came from (after redirects): relative links resolve here
   bool answered = true;  // an answer came (no failure, no error status)
+  // An answer received but not finished yet (decoded, traced): FinishPage makes the page of
+  // it. A page without one is complete as it is (a test's pages).
+  std::optional<ReceivedAnswer> received{};
 };
+
+// Makes the page of its received answer: the body decoded, the request in the trace, the
+// address after redirects and whether it was answered. Nothing for a complete page.
+void FinishPage(FetchedPage& page, RunContext& run);
 
 // The two matchers of a run: created when it starts, reused for every page, destroyed when
 // it ends.
@@ -110,8 +117,11 @@ struct SourceDescription {
   std::function<std::string(const RunRequest&, RunContext& run)> fetchCountPage;
   // The hit count as the status texts show it; empty when the page has no count.
   std::function<std::string(std::string_view countPage, RunContext& run)> countText;
-  // Result page `page` (1 to the page count).
-  std::function<FetchedPage(const RunRequest&, int page, RunContext& run)> fetchResultPage;
+  // Result page `page` (1 to the page count), possibly received only (FinishPage finishes
+  // it); the request in flight is given up once `abandonWhen` turns true.
+  std::function<FetchedPage(const RunRequest&, int page, RunContext& run,
+                            const StopPredicate& abandonWhen)>
+      fetchResultPage;
   // The entries of result page `page`, in page order.
   std::function<std::vector<PageEntry>(const FetchedPage& page, int number, PageMatchers&,
                                        RunContext& run)>

@@ -76,24 +76,13 @@ std::string FetchText(RunContext& run, const SourceDefinition& d, std::string ur
   return run.Fetch(RequestFor(d, std::move(url), d.encoding), purpose).body;
 }
 
-// Whether a content type is one of a page: an answer of another kind (a binary download
-// where a page was asked for) is no page, and counts as lost.
-bool IsPageType(std::string_view type) {
-  return type.empty() || type.starts_with("text/") || type.find("html") != std::string::npos ||
-         type.find("xml") != std::string::npos || type.find("json") != std::string::npos;
-}
-
-// A page answered when a page came with no failure and no error status (a test's pages,
-// which carry no status, count as answered).
-FetchedPage FetchResultPage(RunContext& run, const SourceDefinition& d, std::string url,
-                            std::string_view purpose) {
-  TracedRequest answer;
-  answer.failure = FetchFailure::kOther;  // stays so when the request is refused for a stop
+// Result page request `url`, received: FinishPage decodes and traces it and decides whether
+// it was answered.
+FetchedPage ReceiveResultPage(RunContext& run, const SourceDefinition& d, std::string url,
+                              std::string_view purpose, const StopPredicate& abandonWhen) {
   FetchedPage page;
-  page.body = run.Fetch(RequestFor(d, url, d.encoding), purpose, &answer).body;
-  page.address = answer.address.empty() ? url : answer.address;
-  page.answered = answer.failure == FetchFailure::kNone && IsPageType(answer.contentType) &&
-                  (answer.status == 0 || (answer.status >= 200 && answer.status <= 299));
+  page.received = run.Receive(RequestFor(d, url, d.encoding), purpose, abandonWhen);
+  page.address = std::move(url);
   return page;
 }
 
@@ -238,10 +227,11 @@ SourceDescription DescribeSource(const SourceDefinition& definition, PageFetcher
   source.countText = [d](std::string_view page, RunContext& run) {
     return CountTextOf(*d, page, &run.Trace());
   };
-  source.fetchResultPage = [d](const RunRequest& request, int page, RunContext& run) {
-    return FetchResultPage(
+  source.fetchResultPage = [d](const RunRequest& request, int page, RunContext& run,
+                               const StopPredicate& abandonWhen) {
+    return ReceiveResultPage(
         run, *d, PageAddressOf(*d, request.Keyword(), SiteFor(d->pageAddress, request), page),
-        "page " + std::to_string(page));
+        "page " + std::to_string(page), abandonWhen);
   };
   source.pageEntries = [d](const FetchedPage& page, int number, PageMatchers& matchers,
                            RunContext& run) {

@@ -29,7 +29,7 @@ FaultingFetcher::FaultingFetcher(std::string siteHostPort, std::string faultHost
 }
 
 PageFetcher FaultingFetcher::Fetcher() const {
-  return [state = state_](const FetchRequest& request) {
+  return [state = state_](const FetchRequest& request, const FetchControl& control) {
     const std::string url = AddressAsAsked(request.url);
     bool faulted = false;
     {
@@ -42,8 +42,9 @@ PageFetcher FaultingFetcher::Fetcher() const {
     FetchRequest diverted = request;
     diverted.url = url;
     if (faulted) diverted.url.replace(0, state->sitePrefix.size(), state->faultPrefix);
-    return Fetch(diverted,
-                 FetchControl{faulted ? state->faultTimeoutSeconds : state->timeoutSeconds, {}});
+    FetchControl shorter = control;
+    shorter.timeoutSeconds = faulted ? state->faultTimeoutSeconds : state->timeoutSeconds;
+    return Fetch(diverted, shorter);
   };
 }
 

@@ -83,7 +83,7 @@ RunOptions Parallel(int parallel, RunTrace* trace = nullptr) {
 class CountingTransport {
  public:
   PageFetcher Fetcher() {
-    return [this](const FetchRequest& request) {
+    return [this](const FetchRequest& request, const FetchControl& control) {
       const RequestAddress address = AddressOf(request.url);
       const std::string site = address.host + ":" + std::to_string(address.port);
       {
@@ -92,7 +92,7 @@ class CountingTransport {
         ++now;
         most_[site] = std::max(most_[site], now);
       }
-      FetchResult result = Fetch(request);
+      FetchResult result = Fetch(request, control);
       std::lock_guard lock(mutex_);
       --inFlight_[site];
       return result;

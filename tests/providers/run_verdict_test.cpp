@@ -242,7 +242,7 @@ TEST(RunVerdict, EveryRequestFailureKindIsTracedByName) {
       {loop.Origin() + "/", FetchFailure::kTooManyRedirects, "too many redirects"},
   };
   // The network, with a short time-out so that the silent site needs no minute.
-  PageFetcher network = [](const FetchRequest& request) {
+  PageFetcher network = [](const FetchRequest& request, const FetchControl&) {
     return Fetch(request, FetchControl{1, {}});  // a short time-out: no minute for the silent site
   };
   for (const Case& c : cases) {
@@ -277,7 +277,7 @@ TEST(RunVerdict, TheTraceOfALongRunIsBoundedAndItsFactsWhole) {
   surface.Run(
       DescriptionOfSource(
           "bt2",
-          [&](const FetchRequest&) {
+          [&](const FetchRequest&, const FetchControl&) {
             const auto page = static_cast<std::size_t>(std::max(0, answered++ - 1));
             const auto first = hits.begin() + static_cast<std::ptrdiff_t>(page * 10);
             return BodyOnly(Gbk(TorrentBEmulator::ResultPage("10000", {first, first + 10})));

@@ -46,7 +46,8 @@ struct MemorySource {
       return std::string("count page");
     };
     source.countText = [this](std::string_view, RunContext&) { return countText; };
-    source.fetchResultPage = [this](const RunRequest&, int page, RunContext&) {
+    source.fetchResultPage = [this](const RunRequest&, int page, RunContext&,
+                                    const StopPredicate&) {
       fetched.push_back(page);
       if (onPageFetched) onPageFetched(page);
       const bool lost = std::find(failed.begin(), failed.end(), page) != failed.end();
@@ -143,7 +144,9 @@ TEST(SearchRun, AnEmptyOrUnreadableCountMakesNoPageRequest) {
 TEST(SearchRun, TheCountIsShownAsTheSiteWroteIt) {
   MemorySource memory{"1,234", {}, {}, {}};
   RecordingSurface surface;
-  surface.Run(memory.Describe());
+  RunOptions options;
+  options.parallel = 1;  // nothing asked for ahead
+  surface.Run(memory.Describe(), options);
   // No page has entries: the first, empty, ends the results (the count makes 124 pages).
   EXPECT_EQ(memory.fetched.size(), 1u);
   EXPECT_EQ(surface.ProgressMaximum(), 1234);
@@ -199,7 +202,14 @@ TEST(SearchRun, TheResultsEndAtAPageThatBringsNothingNew) {
         options.parallel = parallel;
         options.trace = &trace;
         surface.Run(memory.Describe(), options);
-        EXPECT_EQ(memory.fetched, c.fetched);
+        // Ahead, a list-page source may have asked for the page after the one that ended the
+        // results, before it read that one; that page is given up unseen.
+        std::vector<int> fetched = memory.fetched;
+        if (parallel > 1 && !sideBySide && c.maxPages == 0 && fetched.size() > c.fetched.size()) {
+          EXPECT_EQ(fetched.back(), c.fetched.back() + 1);
+          fetched.pop_back();
+        }
+        EXPECT_EQ(fetched, c.fetched);
         EXPECT_EQ(surface.Results().RowCount(), c.rows);
         // The summary stays count-based; the trace says why the run ended.
         EXPECT_EQ(surface.LastStatus(), FinishedSummary("1,005", c.rows, 1005 - c.rows));

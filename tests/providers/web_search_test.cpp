@@ -56,7 +56,9 @@ class WebSearchCountTest : public WebSearchTest, public ::testing::WithParamInte
 
 TEST_P(WebSearchCountTest, AsksForTenHitsAPageFromTheFirst) {
   web.SetCountText(GetParam().countText);
-  surface.Run("web");
+  RunOptions options;
+  options.parallel = 1;  // the order of a plain loop: nothing asked for ahead
+  surface.Run("web", options);
 
   std::vector<std::string> expected{CountTarget()};
   // The site has no hits: the first result page comes back empty and ends the results,

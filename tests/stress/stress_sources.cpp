@@ -26,7 +26,7 @@ std::string RowAddressGbk(int k) {
 
 PageFetcher MemoryPages(int count) {
   const std::string countText = std::to_string(count);
-  return [count, countText](const FetchRequest& request) {
+  return [count, countText](const FetchRequest& request, const FetchControl&) {
     const std::string& url = request.url;
     const std::size_t at = url.rfind("&p=");
     const long page = at == std::string::npos ? 1 : std::max(1L, std::atol(url.c_str() + at + 3));
