@@ -110,15 +110,15 @@ std::vector<PageEntry> EntriesBy(const SourceDefinition& definition, std::size_t
   return entries;
 }
 
-// The layout that finds something on the page (by `finds`), tried in order without a trace;
-// the first when none does.
-template <typename Finds>
-std::size_t FirstFinding(const SourceDefinition& definition, Finds finds) {
-  for (std::size_t index = 0; index < definition.layouts.size(); ++index) {
-    if (finds(index)) return index;
-  }
-  return 0;
-}
+// One layout's attempt at a page: with a trace, its lines held aside until it is known
+// whether this layout reads the page.
+struct Attempt {
+  std::unique_ptr<RunTrace> held;
+  PageTrace at;
+  Attempt(bool traced, std::string where)
+      : held(traced ? std::make_unique<RunTrace>(RunTrace::Held{}) : nullptr),
+        at{held.get(), std::move(where)} {}
+};
 
 // A layout found a page's entries when one of them has a title and a link: a layout written
 // for another page may still match titles there, with no link beside them.
@@ -147,18 +147,24 @@ const PageLayout& LayoutOf(const SourceDefinition& definition, const PageEntry& 
 std::string CountTextOf(const SourceDefinition& definition, std::string_view countPage,
                         RunTrace* trace) {
   PageReading page(countPage, {});
-  std::string text;
-  const std::size_t used = FirstFinding(definition, [&](std::size_t index) {
-    text = CountBy(definition.layouts[index], page, {});
-    return !text.empty();
-  });
   // An empty page (a request that got nothing) has no markers worth a line each.
-  if (trace == nullptr || !trace->Recording() || countPage.empty()) {
-    return text;
+  const bool traced = trace != nullptr && trace->Recording() && !countPage.empty();
+  // The first layout that finds a count, each tried once; failing that, the first.
+  std::string text;
+  std::vector<Attempt> attempts;
+  std::size_t used = 0;
+  for (std::size_t index = 0; index < definition.layouts.size(); ++index) {
+    Attempt& attempt = attempts.emplace_back(traced, "count page");
+    text = CountBy(definition.layouts[index], page, attempt.at);
+    if (!text.empty()) {
+      used = index;
+      break;
+    }
   }
+  if (!traced) return text;
   const PageTrace at{trace, "count page"};
   NoteLayout(definition, at, used, !text.empty(), "count");
-  text = CountBy(definition.layouts[used], page, at);
+  attempts[used].held->CommitTo(*trace);
   const int count = CountValue(text);
   trace->Count(text, count);
   if (count == 0) TracePageMarkers(definition, at.where, countPage, *trace);
@@ -185,6 +191,9 @@ std::vector<PageEntry> PageEntriesOf(const SourceDefinition& definition, std::st
   // comes first because a layout's patterns may still match on a page of another layout (a
   // lazy link pattern running from one result into the next), while its count markers, written
   // for its own pages, are not there.
+  // Each layout is tried once; with a trace, only the lines of the layout used are recorded.
+  const std::string where = "page " + std::to_string(pageNumber);
+  std::vector<Attempt> attempts;
   std::vector<PageEntry> entries;
   std::optional<std::size_t> whole;
   std::optional<std::size_t> linked;
@@ -192,7 +201,8 @@ std::vector<PageEntry> PageEntriesOf(const SourceDefinition& definition, std::st
   std::vector<PageEntry> linkedEntries;
   std::vector<PageEntry> partialEntries;
   for (std::size_t index = 0; index < definition.layouts.size() && !whole; ++index) {
-    entries = EntriesBy(definition, index, reading, matchers, {});
+    Attempt& attempt = attempts.emplace_back(traced, where);
+    entries = EntriesBy(definition, index, reading, matchers, attempt.at);
     if (FoundEntries(entries)) {
       if (!CountBy(definition.layouts[index], reading, {}).empty()) {
         whole = index;
@@ -215,13 +225,14 @@ std::vector<PageEntry> PageEntriesOf(const SourceDefinition& definition, std::st
     used = *partial;
     entries = std::move(partialEntries);
   } else {
+    // No layout has entries: the first one's lines say what it looked for.
     entries.clear();
   }
   if (!traced) return entries;
-  // The layout used is read again with its lines, so that the trace shows only its markers.
-  const PageTrace at{trace, "page " + std::to_string(pageNumber)};
+  const PageTrace at{trace, where};
   NoteLayout(definition, at, used, !entries.empty(), "entries");
-  return EntriesBy(definition, used, reading, matchers, at);
+  attempts[used].held->CommitTo(*trace);
+  return entries;
 }
 
 }  // namespace brisca

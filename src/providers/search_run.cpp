@@ -50,10 +50,7 @@ std::vector<PageEntry> MatchEntries(PageMatchers& matchers, std::string_view tit
 
 std::vector<PageEntry> MatchEntries(PageMatchers& matchers, std::string_view titlePattern,
                                     std::string_view linkPattern, std::string&& region) {
-  if (!matchers.lastRegion || matchers.lastRegion->Text() != TextPart(region)) {
-    matchers.lastRegion = std::make_unique<RegexSubject>(std::move(region));
-  }
-  return MatchEntriesOf(matchers, titlePattern, linkPattern, *matchers.lastRegion);
+  return MatchEntriesOf(matchers, titlePattern, linkPattern, RegexSubject(std::move(region)));
 }
 
 namespace {

@@ -63,9 +63,6 @@ struct PageMatchers {
   // The patterns gave up on the page being read (MatchEntries sets it, PageEntriesOf clears it
   // for each page): its matching was cut short, so its lack of entries ends no results.
   bool gaveUp = false;
-  // The last region matched, in the engine's form: a page read again the same way (its
-  // layout tried, then read with its trace) is not converted again.
-  std::unique_ptr<RegexSubject> lastRegion;
 };
 
 // The time the patterns run over one page get together (every layout that reads it, or the

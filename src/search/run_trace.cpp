@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <initializer_list>
+#include <tuple>
+#include <type_traits>
 
 namespace brisca {
 
@@ -43,7 +45,32 @@ bool IsSuccess(int status) {
   return status >= 200 && status <= 299;
 }
 
+// An argument of a held call as kept until it is committed: texts as strings of their own.
+template <typename T>
+auto Kept(T&& value) {
+  if constexpr (std::is_convertible_v<T, std::string_view>) {
+    return std::string(std::string_view(value));
+  } else {
+    return std::decay_t<T>(value);
+  }
+}
+
 }  // namespace
+
+template <typename... Params, typename... Args>
+bool RunTrace::Hold(void (RunTrace::*method)(Params...), Args&&... args) {
+  if (!holding_) return false;
+  held_.push_back(
+      [method, kept = std::make_tuple(Kept(std::forward<Args>(args))...)](RunTrace& trace) {
+        std::apply([&](const auto&... values) { (trace.*method)(values...); }, kept);
+      });
+  return true;
+}
+
+void RunTrace::CommitTo(RunTrace& trace) {
+  for (const std::function<void(RunTrace&)>& call : held_) call(trace);
+  held_.clear();
+}
 
 std::string_view RequestFailureName(FetchFailure failure) {
   switch (failure) {
@@ -76,6 +103,7 @@ void RunTrace::Add(std::string text) {
 
 void RunTrace::Request(const TracedRequest& request) {
   if (!recording_) return;
+  if (Hold(&RunTrace::Request, request)) return;
   std::string text;
   text.reserve(96 + request.address.size() + request.contentType.size() + request.purpose.size());
   text += "request";
@@ -135,6 +163,7 @@ void RunTrace::Request(const TracedRequest& request) {
 void RunTrace::Marker(std::string_view where, MarkerRole role, std::string_view marker,
                       std::int64_t offset) {
   if (!recording_) return;
+  if (Hold(&RunTrace::Marker, where, role, marker, offset)) return;
   std::string text = Joined({where, ": ", RoleName(role), " \"", marker,
                              offset >= 0 ? "\" found at byte " : "\" missing"});
   if (offset >= 0) AppendNumber(text, offset);
@@ -169,6 +198,7 @@ void RunTrace::Marker(std::string_view where, MarkerRole role, std::string_view 
 
 void RunTrace::Count(std::string_view countText, std::int64_t count) {
   if (!recording_) return;
+  if (Hold(&RunTrace::Count, countText, count)) return;
   std::string text = Joined({"count: \"", countText, "\" = "});
   AppendNumber(text, count);
   std::lock_guard lock(mutex_);
@@ -180,6 +210,7 @@ void RunTrace::Count(std::string_view countText, std::int64_t count) {
 void RunTrace::Entries(std::string_view where, PatternRole role, std::string_view pattern,
                        int matched) {
   if (!recording_) return;
+  if (Hold(&RunTrace::Entries, where, role, pattern, matched)) return;
   std::string text = Joined({where, ": pattern \"", pattern, "\" matched "});
   AppendNumber(text, matched);
   std::lock_guard lock(mutex_);
@@ -189,6 +220,7 @@ void RunTrace::Entries(std::string_view where, PatternRole role, std::string_vie
 
 void RunTrace::RowsKept(std::string_view where, int rows) {
   if (!recording_) return;
+  if (Hold(&RunTrace::RowsKept, where, rows)) return;
   std::string text = Joined({where, ": "});
   AppendNumber(text, rows);
   text += " rows";
@@ -200,6 +232,7 @@ void RunTrace::RowsKept(std::string_view where, int rows) {
 void RunTrace::FieldsEmpty(std::string_view where, std::string_view field, std::string_view source,
                            int entries) {
   if (!recording_) return;
+  if (Hold(&RunTrace::FieldsEmpty, where, field, source, entries)) return;
   std::string text = Joined({where, ": "});
   AppendNumber(text, entries);
   text += Joined({" entries without a ", field, " (\"", source, "\" found nothing)"});
@@ -211,6 +244,7 @@ void RunTrace::FieldsEmpty(std::string_view where, std::string_view field, std::
 
 void RunTrace::AddressFailed(int row, std::string_view why) {
   if (!recording_) return;
+  if (Hold(&RunTrace::AddressFailed, row, why)) return;
   std::string text = "row " + std::to_string(row) + ": address not made: ";
   text += why;
   std::lock_guard lock(mutex_);
@@ -220,6 +254,7 @@ void RunTrace::AddressFailed(int row, std::string_view why) {
 
 void RunTrace::Note(std::string_view note) {
   if (!recording_) return;
+  if (Hold(&RunTrace::Note, note)) return;
   std::lock_guard lock(mutex_);
   Add(std::string(note));
 }

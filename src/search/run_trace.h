@@ -90,6 +90,14 @@ class RunTrace {
   RunTrace(const RunTrace&) = delete;
   RunTrace& operator=(const RunTrace&) = delete;
 
+  // A trace that holds its calls aside instead of recording them: the lines of one way of
+  // reading a page, tried before it is known which way reads it. CommitTo records them into
+  // `trace`, in order, as if they were made there now; dropping the held trace drops them.
+  // Used by one thread.
+  struct Held {};
+  explicit RunTrace(Held) : recording_(true), holding_(true) {}
+  void CommitTo(RunTrace& trace);
+
   // Called with every line as it is recorded (for a verbose front end); may be empty.
   // Set it before the run starts.
   void SetLineListener(std::function<void(const TraceLine&)> listener);
@@ -128,8 +136,13 @@ class RunTrace {
 
  private:
   void Add(std::string text);
+  // Held: `method` with its arguments (texts copied) kept for CommitTo; false otherwise.
+  template <typename... Params, typename... Args>
+  bool Hold(void (RunTrace::*method)(Params...), Args&&... args);
 
   const bool recording_;
+  const bool holding_ = false;
+  std::vector<std::function<void(RunTrace&)>> held_;
   mutable std::mutex mutex_;
   std::function<void(const TraceLine&)> listener_;
   TraceFacts facts_;

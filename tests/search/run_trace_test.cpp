@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -21,20 +22,26 @@ TracedRequest Answer(std::string purpose, int status, std::size_t bytes) {
   return request;
 }
 
-TEST(RunTraceTest, LinesSayWhatHappened) {
-  RunTrace trace;
+// One call of each kind, its texts in strings that are gone once it returns.
+void RecordEveryKind(RunTrace& trace) {
   TracedRequest request = Answer("count", 200, 1234);
   request.redirects = 2;
   trace.Request(request);
   TracedRequest failed = Answer("page 2", 0, 0);
   failed.failure = FetchFailure::kConnectionRefused;
   trace.Request(failed);
-  trace.Marker("count page", RunTrace::MarkerRole::Count, "sb_count", 4711);
-  trace.Marker("page 1", RunTrace::MarkerRole::Region, "<ol>", -1);
-  trace.Count("1,200", 1200);
-  trace.Entries("page 1", RunTrace::PatternRole::Entry, "<h2>(.*?)</h2>", 10);
-  trace.RowsKept("page 1", 9);
-  trace.AddressFailed(3, "capture \"uk\" missing");
+  const std::string page = "page 1";
+  trace.Marker(std::string("count page"), RunTrace::MarkerRole::Count, "sb_count", 4711);
+  trace.Marker(page, RunTrace::MarkerRole::Region, std::string("<ol>"), -1);
+  trace.Count(std::string("1,200"), 1200);
+  trace.Entries(page, RunTrace::PatternRole::Entry, std::string("<h2>(.*?)</h2>"), 10);
+  trace.RowsKept(page, 9);
+  trace.AddressFailed(3, std::string("capture \"uk\" missing"));
+}
+
+TEST(RunTraceTest, LinesSayWhatHappened) {
+  RunTrace trace;
+  RecordEveryKind(trace);
 
   const std::vector<std::string> lines = trace.Lines();
   ASSERT_EQ(lines.size(), 8u);
@@ -51,6 +58,33 @@ TEST(RunTraceTest, LinesSayWhatHappened) {
   EXPECT_EQ(lines[6], "page 1: 9 rows");
   EXPECT_EQ(lines[7], "row 3: address not made: capture \"uk\" missing");
   EXPECT_EQ(trace.Text().back(), '\n');
+}
+
+// A held trace records nothing until it is committed; then the lines and facts are those of
+// the same calls made on the trace itself, after what the trace had before.
+TEST(RunTraceTest, AHeldTraceRecordsItsCallsOnlyWhenCommitted) {
+  RunTrace direct;
+  direct.Note("before");
+  RecordEveryKind(direct);
+
+  RunTrace trace;
+  trace.Note("before");
+  auto held = std::make_unique<RunTrace>(RunTrace::Held{});
+  RecordEveryKind(*held);
+  EXPECT_EQ(trace.Lines(), std::vector<std::string>{"before"});
+  EXPECT_TRUE(held->Lines().empty());
+  EXPECT_EQ(held->Facts().requests, 0);
+  held->CommitTo(trace);
+  held.reset();
+  EXPECT_EQ(trace.Lines(), direct.Lines());
+  const TraceFacts facts = trace.Facts();
+  EXPECT_EQ(facts.requests, 2);
+  EXPECT_EQ(facts.failedRequests, 1);
+  EXPECT_EQ(facts.firstMissingMarker, "<ol>");
+  EXPECT_EQ(facts.count, 1200);
+  EXPECT_EQ(facts.entriesMatched, 10);
+  EXPECT_EQ(facts.rows, 9);
+  EXPECT_EQ(facts.addressFailures, 1);
 }
 
 TEST(RunTraceTest, ALongRunKeepsItsHeadAndTailAndCountsTheRest) {
