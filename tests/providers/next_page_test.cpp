@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <regex>
 #include <string>
@@ -26,29 +27,51 @@ using testkit::WebSearchEmulator;
 
 constexpr auto kPatience = std::chrono::seconds(10);
 
-// The requests the site has received, waited for from the run's thread.
+// The requests the site has received, waited for from the run's thread. The count lives as
+// long as the site's hook that raises it, which may still run once the test is done.
 class Arrivals {
  public:
-  explicit Arrivals(testkit::LoopbackSite& site) {
-    site.SetRequestHook([this](const SiteRequest&) {
-      {
-        std::lock_guard lock(mutex_);
-        ++count_;
-      }
-      changed_.notify_all();
+  explicit Arrivals(testkit::LoopbackSite& site) : state_(std::make_shared<State>()) {
+    site.SetRequestHook([state = state_](const SiteRequest&) {
+      std::lock_guard lock(state->mutex);
+      ++state->count;
+      state->changed.notify_all();
     });
   }
   // Whether `count` requests have arrived within the patience (at once when `wait` is false).
   bool Reached(int count, bool wait) {
-    std::unique_lock lock(mutex_);
-    if (!wait) return count_ >= count;
-    return changed_.wait_for(lock, kPatience, [&] { return count_ >= count; });
+    std::unique_lock lock(state_->mutex);
+    if (!wait) return state_->count >= count;
+    return state_->changed.wait_for(lock, kPatience, [&] { return state_->count >= count; });
   }
 
  private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  int count_ = 0;
+  struct State {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int count = 0;
+  };
+  std::shared_ptr<State> state_;
+};
+
+// An answer the site holds back until the test lets it go (or the patience is out); shared
+// with the site's thread, which may still hold it once the test is done.
+struct HeldAnswer {
+  std::mutex mutex;
+  std::condition_variable released;
+  bool free = false;
+  std::atomic<bool> answered{false};
+
+  void Wait() {
+    std::unique_lock lock(mutex);
+    released.wait_for(lock, kPatience, [&] { return free; });
+    answered = true;
+  }
+  void Release() {
+    std::lock_guard lock(mutex);
+    free = true;
+    released.notify_all();
+  }
 };
 
 // A run of the web source into `trace`; `atPage` is called with a result page's number as its
@@ -131,16 +154,10 @@ TEST(NextPage, APageAskedForAfterTheLastIsGivenUpUnseen) {
     site.web.RepeatLastPage(true);
     Arrivals arrivals(site.web.Site());
     // Page 5's answer is held back until the run has ended (or the patience is out).
-    std::mutex mutex;
-    std::condition_variable released;
-    bool runEnded = false;
-    std::atomic<bool> page5Answered{false};
+    auto page5 = std::make_shared<HeldAnswer>();
     site.web.Site().SetOverride(
-        [&](const SiteRequest& request) -> std::optional<testkit::SiteReply> {
-          if (request.query.find("first=41&") == std::string::npos) return std::nullopt;
-          std::unique_lock lock(mutex);
-          released.wait_for(lock, kPatience, [&] { return runEnded; });
-          page5Answered = true;
+        [page5](const SiteRequest& request) -> std::optional<testkit::SiteReply> {
+          if (request.query.find("first=41&") != std::string::npos) page5->Wait();
           return std::nullopt;
         });
     RecordingSurface surface;
@@ -157,12 +174,8 @@ TEST(NextPage, APageAskedForAfterTheLastIsGivenUpUnseen) {
     RunWeb(Prepared(surface), options, trace, [&](int page) {
       if (page == 4 && parallel > 1) page5AskedForAhead = arrivals.Reached(6, true);
     });
-    const bool endedBeforePage5Answered = !page5Answered.load();
-    {
-      std::lock_guard lock(mutex);
-      runEnded = true;
-    }
-    released.notify_all();
+    const bool endedBeforePage5Answered = !page5->answered.load();
+    page5->Release();
 
     EXPECT_EQ(page5AskedForAhead, parallel > 1);
     EXPECT_TRUE(endedBeforePage5Answered);
