@@ -6,7 +6,6 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -86,12 +85,23 @@ void RunWeb(RecordingSurface& surface, RunOptions options, RunTrace& trace,
   surface.Run("web", std::move(options));
 }
 
-// The trace's lines without the times and the site's port, which differ from run to run.
+// `line` without the digits that follow each `marker`.
+std::string WithoutNumbersAfter(std::string line, std::string_view marker) {
+  for (std::size_t at = line.find(marker); at != std::string::npos;
+       at = line.find(marker, at + marker.size())) {
+    std::size_t end = at + marker.size();
+    while (end < line.size() && line[end] >= '0' && line[end] <= '9') ++end;
+    line.erase(at + marker.size(), end - at - marker.size());
+  }
+  return line;
+}
+
+// The trace's lines without the times ("bytes, 12 ms") and the site's port, which differ
+// from run to run.
 std::vector<std::string> Comparable(const RunTrace& trace) {
-  static const std::regex varying(", [0-9]+ ms|127\\.0\\.0\\.1:[0-9]+");
   std::vector<std::string> lines;
   for (const std::string& line : trace.Lines()) {
-    lines.push_back(std::regex_replace(line, varying, ""));
+    lines.push_back(WithoutNumbersAfter(WithoutNumbersAfter(line, "bytes, "), "127.0.0.1:"));
   }
   return lines;
 }
