@@ -96,9 +96,9 @@ class Run {
       if (StopRequested()) return true;
       pipeline.PageAccepted(page);
       if (pipeline.ResultsEnded()) {
+        // "read": ahead, the next page may have been asked for already, and is given up.
         run.Trace().Note("results end: page " + std::to_string(page) +
-                         " was answered with no entry not listed before; no further page asked "
-                         "for");
+                         " was answered with no entry not listed before; no further page read");
         return false;
       }
       while (const std::optional<PipelineRow> row = pipeline.NextRow()) {
