@@ -46,6 +46,7 @@ std::optional<std::string> RunDiagnostics::SaveError() const {
 RunOptions RunDiagnostics::RunOptionsForRun() {
   RunOptions options;
   options.parallel = options_.parallel;
+  options.proxy = ProxyOfRun(options_);
   options.trace = &trace_;
   if (options_.savePagesDir) {
     options.onResponse = [this](const TracedRequest& request, std::string_view body) {

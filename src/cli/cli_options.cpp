@@ -12,7 +12,7 @@ namespace {
 constexpr std::string_view kUsage =
     "Usage: brisca-cli [--source web|share|bt1|bt2] [--site SITE] [--encoding utf-8|gbk]\n"
     "                  [--format tsv|json] [--export-all DIR] [--export-each DIR]\n"
-    "                  [--parallel N]\n"
+    "                  [--parallel N] [--proxy none|system|HOST:PORT]\n"
     "                  [--check-links] [--alive-only] [--link-timeout SECONDS]\n"
     "                  [--diagnose] [--verbose] [--save-pages DIR] KEYWORD\n"
     "       brisca-cli --list-sources | --print-source ID | --check-sources | --help\n"
@@ -37,6 +37,9 @@ constexpr std::string_view kUsage =
     "  --export-each DIR after the search, write one file per result into DIR\n"
     "  --parallel N     requests in flight per site, 1 to 16 (default 4); 1 makes them one\n"
     "                   at a time, each page followed by its rows' requests\n"
+    "  --proxy P        send every request (HTTP and HTTPS) through the proxy HOST:PORT,\n"
+    "                   or the system's (http_proxy, https_proxy, no_proxy), or none;\n"
+    "                   default: the window's saved setting, else none (direct)\n"
     "  --check-links    check each cloud-drive share link: a last column alive, dead,\n"
     "                   unknown, or - for rows that are no share link\n"
     "  --alive-only     print only rows whose link is not dead (implies --check-links)\n"
@@ -75,7 +78,9 @@ constexpr std::string_view kHostHelp =
     "  BRISCA_TORRENT_A_HOST     bt1 (BT种子1), no built-in site\n"
     "  BRISCA_TORRENT_B_HOST     bt2 (BT种子2), no built-in site\n"
     "  BRISCA_SOURCES_DIR        the user's sources folder (definition files that replace or\n"
-    "                            add sources)\n";
+    "                            add sources)\n"
+    "Below a variable comes the host saved in the window (关于软件), in the settings file\n"
+    "settings.conf beside the sources folder, which also holds the saved proxy.\n";
 
 bool ParseSource(std::string_view text, Options& options) {
   options.sourceId = std::string(text);
@@ -217,12 +222,12 @@ ParsedOptions ParseOptions(std::span<const std::string> args) {
   Options& options = parsed.options;
   std::optional<std::string> source, encoding, format, site, exportAll, exportEach, printSource,
       linkTimeout;
-  std::optional<std::string> parallel;
+  std::optional<std::string> parallel, proxy;
   struct Named {
     std::string_view name;
     std::optional<std::string>* value;
   };
-  const std::array<Named, 8> valueOptions{{
+  const std::array<Named, 9> valueOptions{{
       {"--source", &source},
       {"--site", &site},
       {"--encoding", &encoding},
@@ -231,6 +236,7 @@ ParsedOptions ParseOptions(std::span<const std::string> args) {
       {"--export-each", &exportEach},
       {"--print-source", &printSource},
       {"--link-timeout", &linkTimeout},
+      {"--proxy", &proxy},
   }};
 
   bool optionsEnded = false;
@@ -315,6 +321,12 @@ ParsedOptions ParseOptions(std::span<const std::string> args) {
   if (parallel && !ParseParallel(*parallel, options.parallel)) {
     return Refuse(std::move(parsed), "--parallel must be a number from 1 to 16: " + *parallel);
   }
+  if (proxy) {
+    options.proxy = ParseProxyChoice(*proxy);
+    if (!options.proxy) {
+      return Refuse(std::move(parsed), "--proxy takes none, system or HOST:PORT: " + *proxy);
+    }
+  }
   if (site) options.site = *site;
   options.printSource = printSource;
   options.exportAllDir = exportAll;
@@ -325,6 +337,10 @@ ParsedOptions ParseOptions(std::span<const std::string> args) {
                   "--diagnose, --verbose and --save-pages take one source, without --check-links");
   }
   return parsed;
+}
+
+ProxyRoute ProxyOfRun(const Options& options) {
+  return RouteOf(options.proxy ? *options.proxy : CurrentSettings()->proxy);
 }
 
 std::string_view UsageText() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "providers/run_context.h"
+#include "providers/user_settings.h"
 
 namespace brisca::cli {
 
@@ -32,6 +33,8 @@ struct Options {
   // --parallel N: requests in flight per host (1 to 16); 1 makes them one at a time, in the
   // order of a plain loop.
   int parallel = RunOptions::kDefaultParallel;
+  // --proxy none|system|host:port; without it the window's saved setting.
+  std::optional<ProxyChoice> proxy;
 
   // Several sources in one run (--source all, or a comma list): their ids in the registry's
   // order, each once. Empty when --source names one source.
@@ -67,6 +70,9 @@ struct ParsedOptions {
 // "--" ends the options. A repeated option keeps its last value. --source accepts the ids of
 // the process-wide source registry.
 ParsedOptions ParseOptions(std::span<const std::string> args);
+
+// The proxy every request of the run takes: --proxy, else the saved setting (CurrentSettings).
+ProxyRoute ProxyOfRun(const Options& options);
 
 // The usage text (UTF-8), ending with a line end.
 std::string_view UsageText();

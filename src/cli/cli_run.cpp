@@ -14,6 +14,7 @@
 #include "providers/run_source.h"
 #include "providers/search_texts.h"
 #include "providers/source_registry.h"
+#include "providers/user_settings.h"
 #include "text/gbk.h"
 
 #ifndef BRISCA_VERSION
@@ -63,6 +64,7 @@ RunRequest RequestFor(std::string sourceId, const Options& options, std::string 
   request.keyword = FixedText(std::move(keyword));
   request.site = FixedText(std::move(site));
   request.options.parallel = options.parallel;
+  request.options.proxy = ProxyOfRun(options);
   return request;
 }
 
@@ -76,8 +78,13 @@ int RunBriscaCli(std::span<const std::string> args, const ConsoleStreams& stream
   const ParsedOptions parsed = ParseOptions(args);
   const Options& options = parsed.options;
   const OutputEncoding encoding = options.encoding;
+  // The saved hosts and proxy, once: the run reads this snapshot.
+  const std::vector<std::string> settingsProblems = TakeUserSettings();
   // Refused definition files first: one of them may be why an id is unknown.
-  if (!options.help && !options.version) ReportRejectedDefinitions(streams, encoding);
+  if (!options.help && !options.version) {
+    ReportRejectedDefinitions(streams, encoding);
+    ReportSettingsProblems(streams, encoding, settingsProblems);
+  }
   if (!parsed.ok()) return RefuseCommandLine(streams, encoding, parsed.error);
   if (options.help) {
     const std::string folder = UserSourcesFolder();
@@ -85,6 +92,11 @@ int RunBriscaCli(std::span<const std::string> args, const ConsoleStreams& stream
                 << LiteralToOutput(HostHelpText(), encoding)
                 << LiteralToOutput("The user's sources folder now: " +
                                        (folder.empty() ? std::string("(none)") : folder) + "\n",
+                                   encoding)
+                << LiteralToOutput("The settings file now: " +
+                                       (UserSettingsFile().empty() ? std::string("(none)")
+                                                                   : UserSettingsFile()) +
+                                       "\n",
                                    encoding);
     streams.out.flush();
     return kExitFound;
@@ -96,7 +108,9 @@ int RunBriscaCli(std::span<const std::string> args, const ConsoleStreams& stream
   }
   if (options.listSources) return ListSources(streams, encoding);
   if (options.printSource) return PrintSource(streams, *options.printSource, encoding);
-  if (options.checkSources) return CheckSources(streams, encoding, stopFlag);
+  if (options.checkSources) {
+    return CheckSources(streams, encoding, ProxyOfRun(options), stopFlag);
+  }
 
   const std::string keyword = InputToGbk(options.keyword.value_or(""), encoding);
   // The search box's hint counts as no keyword, as in the window.

@@ -4,12 +4,21 @@
 #include "cli/output_text.h"
 #include "providers/definition_writer.h"
 #include "providers/source_registry.h"
+#include "providers/user_settings.h"
 
 namespace brisca::cli {
 
 void ReportRejectedDefinitions(const ConsoleStreams& streams, OutputEncoding encoding) {
   for (const RejectedFile& file : Sources().Rejected()) {
     streams.err << "brisca-cli: " << LiteralToOutput(file.message, encoding) << '\n';
+  }
+  streams.err.flush();
+}
+
+void ReportSettingsProblems(const ConsoleStreams& streams, OutputEncoding encoding,
+                            const std::vector<std::string>& problems) {
+  for (const std::string& problem : problems) {
+    streams.err << "brisca-cli: " << LiteralToOutput(problem, encoding) << '\n';
   }
   streams.err.flush();
 }
@@ -41,8 +50,9 @@ int PrintSource(const ConsoleStreams& streams, const std::string& id, OutputEnco
     if (d.id != id) continue;
     streams.out << "# from " << source.origin << "\n";
     if (EffectiveHost(d) != d.host) {
-      streams.out << "# " << d.hostVariable << " points this source at " << EffectiveHost(d)
-                  << " for now\n";
+      const bool saved = EffectiveHostOrigin(d) == HostOrigin::kSaved;
+      streams.out << "# " << (saved ? std::string("the saved host of ") + UserSettingsFile() : d.hostVariable)
+                  << " points this source at " << EffectiveHost(d) << " for now\n";
     }
     streams.out << SourceDefinitionToml(d);
     streams.out.flush();

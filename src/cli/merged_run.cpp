@@ -56,6 +56,7 @@ class MergedRun {
                                                    : std::vector<std::string>{options.sourceId};
     setup.checkLinks = options.checkLinks;
     setup.linkTimeoutSeconds = options.linkTimeoutSeconds;
+    setup.proxy = ProxyOfRun(options);
     setup.linkFetch = input.linkFetch;
     setup.linkTrace = input.linkTrace;
     return setup;

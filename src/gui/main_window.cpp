@@ -240,8 +240,8 @@ void MainWindow::BuildTabControl() {
   透明标签1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   透明标签1->setAutoFillBackground(false);
   透明标签1->setAttribute(Qt::WA_TranslucentBackground);
-  选择夹1->PlaceOnPage(aboutPage, 透明标签1, {16, 48, 648, 344});
-  AddSourcesList(选择夹1, aboutPage);
+  选择夹1->PlaceOnPage(aboutPage, 透明标签1, {16, 40, 648, 164});
+  about_ = new AboutSources(选择夹1, aboutPage, inbox_);
   选择夹1->setCurrentIndex(0);
 
   // The check box sits in the tab bar's row, to the right of the tabs, above the control.

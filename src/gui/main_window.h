@@ -38,6 +38,7 @@ class QTimer;
 
 namespace brisca::gui {
 
+class AboutSources;
 class GuiInbox;
 class GuiRunDisplay;
 class SearchHistory;
@@ -69,6 +70,8 @@ class MainWindow : public QWidget {
   long RunningSources() const;
   // The notification-area icon shown while "挂机" hides the window.
   IdleTray& Tray() { return *tray_; }
+  // The 关于软件 page's table of sources, version and proxy setting.
+  AboutSources& About() { return *about_; }
 
   // Handlers, bound to the controls' events (all on the GUI thread).
   void SearchClicked();
@@ -174,6 +177,7 @@ class MainWindow : public QWidget {
   // The selected rows as list rows, in the view's order.
   std::vector<int> SelectedListRows() const;
   std::optional<std::string> NotConfiguredReasonOf(size_t sourceRow) const;
+  void RefuseUnconfigured(const char* sourceId, const std::string& reason);
 
   // Several sources and the link checks; what the window remembers.
   void BuildRunBoxes();
@@ -188,6 +192,7 @@ class MainWindow : public QWidget {
   std::shared_ptr<GuiRunDisplay> display_;
   std::shared_ptr<SharedKeyword> keyword_;
   ResultTableModel* model_ = nullptr;
+  AboutSources* about_ = nullptr;
   QScrollArea* scroller_ = nullptr;
   QWidget* form_ = nullptr;  // holds every control; never smaller than the start size
   TipPlace tipPlace_ = TipPlace::Mouse;

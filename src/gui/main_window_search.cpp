@@ -11,6 +11,7 @@
 #include <system_error>
 #include <thread>
 
+#include "gui/about_sources.h"
 #include "gui/gui_run_display.h"
 #include "gui/idle_tray.h"
 #include "gui/main_window.h"
@@ -30,6 +31,7 @@
 #include "providers/search_texts.h"
 #include "providers/source_registry.h"
 #include "providers/source_verdict.h"
+#include "providers/user_settings.h"
 #include "text/gbk.h"
 
 namespace brisca::gui {
@@ -72,6 +74,8 @@ void MainWindow::SearchClicked() {
     ShowMessageBox(this, noKeyword, BoxCaption(), BoxIcon::Error);
     return;
   }
+  // The hosts and proxy saved on the 关于软件 page reach the runs from here on.
+  about_->TakeSettings();
   // The last search's summary does not belong to this one.
   状态条1->SetSectionText(0, QString());
   searchStarting_ = true;
@@ -84,7 +88,7 @@ void MainWindow::SearchClicked() {
     if (!(this->*kSourceBoxes[i].box)->isChecked()) continue;
     // A source without a site is refused at once: it would only send requests nowhere.
     if (const std::optional<std::string> reason = NotConfiguredReasonOf(i)) {
-      ShowMessageBox(this, *reason, BoxCaption(), BoxIcon::Error);
+      RefuseUnconfigured(kSourceBoxes[i].sourceId, *reason);
       continue;
     }
     // The notice of the source's definition (a built-in one, or the user's file of that id).
@@ -139,12 +143,32 @@ void MainWindow::StartWindowSearch(std::vector<std::string> ids, std::vector<Run
   setup.routines = std::move(routines);
   setup.checkLinks = 选择框检测链接->isChecked();
   setup.linkTimeoutSeconds = linkTimeoutSeconds_;
+  setup.proxy = RouteOf(CurrentSettings()->proxy);
   setup.keyword = [keyword = keyword_] { return keyword->Get(); };
   setup.site = [] { return SelectedSiteHost(); };
   setup.skipped = std::move(skipped);
   history_->Remember(编辑框1->text());
   按钮3->setEnabled(true);
   if (!StartWindowRun(std::move(setup), display_, results_)) 按钮3->setEnabled(false);
+}
+
+// The refusal of a source without a site; when its host can be entered in the 关于软件 page's
+// table, the box says so and its second button opens the table there.
+void MainWindow::RefuseUnconfigured(const char* sourceId, const std::string& reason) {
+  const SourceDefinition* definition = Sources().Find(sourceId);
+  if (definition == nullptr || !TableCanSetUp(*definition)) {
+    ShowMessageBox(this, reason, BoxCaption(), BoxIcon::Error);
+    return;
+  }
+  const std::string inWindow =
+      Gbk("\n\n在窗口中设置：打开“关于软件”页，在搜索源表格的“网站”一栏双击“") + definition->name +
+      Gbk("”一行，填写它的网址（主机名[:端口]），再搜索。");
+  static const std::string action = Gbk("设置网站…");
+  if (ShowMessageBox(this, reason + inWindow, BoxCaption(), BoxIcon::Error,
+                     BoxExtras{{}, {}, {}, action})
+          .actionPressed) {
+    about_->ShowTable(sourceId);
+  }
 }
 
 void MainWindow::StartSource(size_t sourceRow) {
@@ -160,6 +184,7 @@ void MainWindow::StartSource(size_t sourceRow) {
   request.site = [] { return SelectedSiteHost(); };
   request.stop.requested = [] { return StopRequested.load() != 0; };
   request.stop.clear = [] { StopRequested.store(0); };
+  request.options.proxy = RouteOf(CurrentSettings()->proxy);
   try {
     // Nobody waits for a source: the thread holds the display (and through it the result
     // list) for as long as it runs.

@@ -217,6 +217,7 @@ void RunInWindow(const WindowRunSetup& setup, GuiRunDisplay& display, ResultList
   side.sourceIds = setup.sourceIds;
   side.checkLinks = setup.checkLinks;
   side.linkTimeoutSeconds = setup.linkTimeoutSeconds;
+  side.proxy = setup.proxy;
   SideBySideRun run(std::move(side), StopRequested, std::move(sink));
   std::vector<std::unique_ptr<LaneDisplay>> lanes;
   for (size_t lane = 0; lane < run.Lanes(); ++lane) {
@@ -228,6 +229,7 @@ void RunInWindow(const WindowRunSetup& setup, GuiRunDisplay& display, ResultList
     request.keyword = setup.keyword;
     request.site = setup.site;
     request.stop = run.LaneStop(lane);
+    request.options.proxy = setup.proxy;
     RunDrawing drawing(*lanes[lane]);
     setup.routines[lane](request, [&drawing](const RunEvent& event) { drawing.Draw(event); });
   });

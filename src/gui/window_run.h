@@ -30,6 +30,7 @@ struct WindowRunSetup {
   std::vector<RunRoutine> routines;    // one per source
   bool checkLinks = false;
   int linkTimeoutSeconds = 20;
+  ProxyRoute proxy;                      // of every request: the sources' and the link checks'
   std::function<std::string()> keyword;  // GBK, read at every request
   std::function<std::string()> site;
   std::string skipped;  // GBK: the sources left out for want of a host, shown last; or empty

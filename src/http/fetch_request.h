@@ -11,6 +11,7 @@
 
 #include "http/fetch_report.h"
 #include "http/header_field.h"
+#include "http/proxy_route.h"
 
 namespace brisca {
 
@@ -28,7 +29,7 @@ struct FetchRequest {
   // The address; one without "http://" or "https://" gets "http://" in front.
   std::string url;
   FetchMethod method = FetchMethod::Get;
-  std::string proxy;  // "host:port" for plain-HTTP requests; empty = direct
+  ProxyRoute proxy;  // direct unless it names a proxy
   // Raw header lines, each ending CR LF (the user-agent override, "RefererNo"); never text
   // from a page, which goes in as `headers`.
   std::string headerLines;

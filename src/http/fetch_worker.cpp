@@ -7,6 +7,7 @@
 #include "http/curl_handles.h"
 #include "http/header_block.h"
 #include "http/http_transfer.h"
+#include "http/proxy_route.h"
 #include "http/redirects.h"
 #include "http/request_threads.h"
 #include "http/tls_trust.h"
@@ -21,7 +22,7 @@ std::atomic<int> gRunningWorkers{0};
 struct PreparedRequest {
   std::string url;
   bool post = false;
-  std::string proxy;
+  ProxyRoute proxy;
   std::string headers;
   std::string fieldLines;  // the caller's header fields, joined
   std::string userAgent;
@@ -37,7 +38,9 @@ PreparedRequest ReadRequest(FetchRecord& record) {
   PreparedRequest request;
   request.url = asked.url;
   request.post = asked.method == FetchMethod::Post;
-  request.proxy = std::string(TrimBlanks(TextPart(asked.proxy)));
+  request.proxy = asked.proxy;
+  for (std::string* hostPort : {&request.proxy.http, &request.proxy.https})
+    *hostPort = std::string(TrimBlanks(TextPart(*hostPort)));
   request.headers = asked.headerLines;
   request.fieldLines = JoinHeaderFields(asked.headers);
   request.userAgent = UserAgentFor(request.headers, asked.headers);
@@ -75,8 +78,8 @@ HopRequest PrepareHop(const PreparedRequest& request, const RequestAddress& addr
   }
   hop.useCookieStore = !ownCookies;
   hop.userAgent = request.userAgent;
-  // The proxy serves plain HTTP; HTTPS hops always go direct.
-  if (!address.https) hop.proxy = request.proxy;
+  // Each hop chooses its own way: a redirect may lead to a host that goes direct.
+  hop.proxy = ProxyFor(request.proxy, address.https, address.host);
   hop.authorityFile = CertificateAuthorityFile();
   hop.maxBodyBytes = request.maxBodyBytes;
   return hop;

@@ -178,8 +178,11 @@ HopResponse PerformHop(const HopRequest& request, const std::atomic<bool>& aband
     if (!AppendToList(headers, line.c_str())) return response;
   }
   const std::string url = AbsoluteAddress(request.address);
-  const std::string target =
-      request.proxy.empty() ? request.address.target : ProxyRequestTarget(request.address);
+  // A plain-HTTP proxy is asked for the whole address; an HTTPS hop goes through a CONNECT
+  // tunnel, inside which the request is the server's own.
+  const std::string target = request.proxy.empty() || request.address.https
+                                 ? request.address.target
+                                 : ProxyRequestTarget(request.address);
   const std::string proxy = request.proxy.empty() ? std::string() : "http://" + request.proxy;
 
   curl_easy_setopt(handle, CURLOPT_URL, url.c_str());

@@ -9,6 +9,7 @@
 #include "http/fetch_report.h"
 #include "http/fetch_request.h"
 #include "http/header_field.h"
+#include "http/proxy_route.h"
 
 namespace brisca {
 
@@ -16,7 +17,7 @@ namespace brisca {
 
 struct FetchOptions {
   int method = 0;     // 1 = POST, anything else = GET
-  std::string proxy;  // "host:port" for plain-HTTP requests; empty = direct
+  ProxyRoute proxy;   // direct unless it names a proxy
   // Raw header lines, each ending CR LF: for the user-agent override and the "RefererNo"
   // marker of direct callers. Never for text that comes from a page: a search source adds
   // its headers as `headers`.

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "http/proxy_route.h"
+
 namespace brisca {
 
 struct LinkAnswer {
@@ -20,7 +22,7 @@ using LinkFetch = std::function<LinkAnswer(const std::string& address)>;
 
 struct LinkFetchOptions {
   int timeoutSeconds = 20;  // for each request
-  std::string proxy;        // "host:port", empty for none
+  ProxyRoute proxy;         // direct unless it names a proxy
 };
 
 // WebFetch with its own redirect following turned off: each hop's status is read from the

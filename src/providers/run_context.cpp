@@ -46,6 +46,7 @@ RunContext::RunContext(PageFetcher transport, const RunOptions& options, int sou
     : transport_(std::move(transport)),
       parallel_(std::clamp(std::min(options.parallel, sourceCap), HostLimiter::kMinLimit,
                            HostLimiter::kMaxLimit)),
+      proxy_(options.proxy),
       onResponse_(options.onResponse),
       ownTrace_(options.trace == nullptr ? std::make_unique<RunTrace>() : nullptr),
       trace_(options.trace != nullptr ? options.trace : ownTrace_.get()),
@@ -77,7 +78,13 @@ ReceivedAnswer RunContext::Receive(const FetchRequest& asked, std::string_view p
   FetchControl control;
   control.abandonWhen = abandonWhen;
   control.leaveUndecoded = true;  // Finish decodes
-  received.result = transport_(asked, control);
+  if (proxy_.Direct() || !asked.proxy.Direct()) {
+    received.result = transport_(asked, control);
+  } else {
+    FetchRequest proxied = asked;
+    proxied.proxy = proxy_;
+    received.result = transport_(proxied, control);
+  }
   received.milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(
                               std::chrono::steady_clock::now() - start)
                               .count();

@@ -30,6 +30,9 @@ struct RunOptions {
   // next result page is fetched while a page's rows are shown, and rows that need requests
   // of their own are resolved side by side (row_pipeline.h).
   int parallel = kDefaultParallel;
+  // The proxy of every request of the run (one that names its own keeps it); direct when
+  // empty, whatever the environment says.
+  ProxyRoute proxy;
   // Where the run records what happened; when empty the run keeps a trace of its own.
   RunTrace* trace = nullptr;
   // Called with every answer of the run, after it is traced (for saving the pages); from
@@ -93,6 +96,7 @@ class RunContext {
  private:
   PageFetcher transport_;
   const int parallel_;
+  const ProxyRoute proxy_;
   std::function<void(const TracedRequest&, std::string_view)> onResponse_;
   std::unique_ptr<RunTrace> ownTrace_;
   RunTrace* trace_;

@@ -25,6 +25,7 @@ SideBySideRun::SideBySideRun(SideBySideSetup setup, std::atomic<int>& stopFlag, 
   if (!fetch) {
     LinkFetchOptions fetchOptions;
     fetchOptions.timeoutSeconds = setup_.linkTimeoutSeconds;
+    fetchOptions.proxy = setup_.proxy;
     // A stop gives up the checks in flight: their rows are unknown at once.
     fetch = WebLinkFetch(fetchOptions, stop_.Predicate());
   }

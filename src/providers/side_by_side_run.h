@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "http/proxy_route.h"
 #include "links/folded_rows.h"
 #include "links/link_checker.h"
 #include "providers/merged_summary.h"
@@ -30,6 +31,7 @@ struct SideBySideSetup {
   std::vector<std::string> sourceIds;  // in run order; with more than one, duplicates fold
   bool checkLinks = false;
   int linkTimeoutSeconds = 20;  // for WebLinkFetch
+  ProxyRoute proxy;             // for WebLinkFetch: the run's proxy (its lanes get it too)
   // The checks' request; empty: WebLinkFetch, which gives up its request when the run stops.
   LinkFetch linkFetch;
   // Where each check is recorded; null: a trace of the run's own.

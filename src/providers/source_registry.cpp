@@ -9,6 +9,7 @@
 
 #include "providers/builtin_definitions.h"
 #include "providers/definition_loader.h"
+#include "providers/user_settings.h"
 
 namespace brisca {
 
@@ -212,7 +213,14 @@ std::optional<std::string> RefusedHostValue(const std::string& name) {
 }
 
 std::string EffectiveHost(const SourceDefinition& definition) {
-  return HostOfVariable(definition.hostVariable, definition.host);
+  return HostOfVariable(definition.hostVariable,
+                        SavedHost(definition.id).value_or(definition.host));
+}
+
+HostOrigin EffectiveHostOrigin(const SourceDefinition& definition) {
+  if (!VariableValue(definition.hostVariable).empty()) return HostOrigin::kVariable;
+  if (SavedHost(definition.id)) return HostOrigin::kSaved;
+  return HostOrigin::kDefinition;
 }
 
 std::string EffectiveHost(const NamedHost& host) {

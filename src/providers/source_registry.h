@@ -75,9 +75,13 @@ std::optional<std::string> HostOfVariableValue(std::string_view value);
 std::optional<std::string> RefusedHostValue(const std::string& name);
 
 // The host an address of `definition` uses: its variable's value when set and not empty (as
-// HostOfVariableValue reads it; a refused value as it stands), otherwise the definition's
-// host. Read afresh each time.
+// HostOfVariableValue reads it; a refused value as it stands), else the host the user saved
+// for its id (user_settings.h, the current snapshot), otherwise the definition's host. Read
+// afresh each time.
 std::string EffectiveHost(const SourceDefinition& definition);
+// Which of the three EffectiveHost took.
+enum class HostOrigin { kVariable, kSaved, kDefinition };
+HostOrigin EffectiveHostOrigin(const SourceDefinition& definition);
 std::string EffectiveHost(const NamedHost& host);
 
 }  // namespace brisca
