@@ -51,6 +51,17 @@ int IndexOfMode(ProxyMode mode) {
   return 0;
 }
 
+// The cell at `row`, `column`, made when missing: a refill changes the cells in place, so an
+// item whose change is being handled stays alive.
+QTableWidgetItem* CellAt(QTableWidget* table, int row, int column) {
+  QTableWidgetItem* item = table->item(row, column);
+  if (item == nullptr) {
+    item = new QTableWidgetItem();
+    table->setItem(row, column, item);
+  }
+  return item;
+}
+
 // The settings as saved now (a line the file's reader left out stays out).
 UserSettings SavedSettings() {
   return LoadUserSettings().settings;
@@ -142,18 +153,16 @@ void AboutSources::FillTable() {
   filling_ = true;
   const SourceRegistry& registry = Sources();
   const std::vector<LoadedSource>& loaded = registry.Loaded();
-  // The 状态 cells keep the last check's verdict across a refill.
-  std::vector<QTableWidgetItem*> states;
   table_->setRowCount(static_cast<int>(loaded.size()));
   const UserSettings saved = SavedSettings();
   for (size_t i = 0; i < loaded.size(); ++i) {
     const int row = static_cast<int>(i);
     const SourceDefinition& d = loaded[i].definition;
-    auto* source = new QTableWidgetItem(FromGbk(d.name) + U("（") + Local(d.id) + U("）"));
+    QTableWidgetItem* source = CellAt(table_, row, kSourceColumn);
+    source->setText(FromGbk(d.name) + U("（") + Local(d.id) + U("）"));
     source->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     source->setData(Qt::UserRole, Local(d.id));
     source->setToolTip(U("第") + QString::number(d.revision) + U("版"));
-    table_->setItem(row, kSourceColumn, source);
 
     const auto it = saved.hosts.find(d.id);
     const bool variableWins = EffectiveHostOrigin(d) == HostOrigin::kVariable;
@@ -161,7 +170,8 @@ void AboutSources::FillTable() {
     const std::string shown = variableWins ? EffectiveHost(d)
                               : it != saved.hosts.end() ? it->second
                                                         : d.host;
-    auto* host = new QTableWidgetItem(Local(shown));
+    QTableWidgetItem* host = CellAt(table_, row, kHostColumn);
+    host->setText(Local(shown));
     if (variableWins) {
       host->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
       host->setToolTip(U("由环境变量 ") + Local(d.hostVariable) +
@@ -172,22 +182,22 @@ void AboutSources::FillTable() {
       host->setToolTip(IsPlaceholderHost(shown)
                            ? U("还没有设置网站：双击填写“主机名[:端口]”")
                            : U("双击修改“主机名[:端口]”；清空则恢复定义文件中的网站"));
+      host->setForeground(table_->palette().text());
     }
-    table_->setItem(row, kHostColumn, host);
 
-    if (table_->item(row, kStateColumn) == nullptr ||
-        table_->item(row, kStateColumn)->data(Qt::UserRole).toString() != Local(d.id)) {
-      auto* state = new QTableWidgetItem(d.probe.empty() ? U("无检测关键字") : U("未检测"));
+    // The 状态 cell keeps the last check's verdict across a refill.
+    QTableWidgetItem* state = CellAt(table_, row, kStateColumn);
+    if (state->data(Qt::UserRole).toString() != Local(d.id)) {
+      state->setText(d.probe.empty() ? U("无检测关键字") : U("未检测"));
       state->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
       state->setData(Qt::UserRole, Local(d.id));
-      table_->setItem(row, kStateColumn, state);
     }
 
     const bool builtIn = loaded[i].origin == kBuiltInOrigin;
-    auto* file = new QTableWidgetItem(builtIn ? U("内置") : Local(loaded[i].origin));
+    QTableWidgetItem* file = CellAt(table_, row, kFileColumn);
+    file->setText(builtIn ? U("内置") : Local(loaded[i].origin));
     file->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     file->setToolTip(builtIn ? U("程序自带的定义") : Local(loaded[i].origin));
-    table_->setItem(row, kFileColumn, file);
   }
   filling_ = false;
 }

@@ -80,7 +80,7 @@ TEST_F(ReuseFetchTest, ProxiedAndDirectRequestsNeverShareAConnection) {
   TinyproxyProcess proxy;
   ASSERT_TRUE(proxy.Running());
   FetchOptions proxied;
-  proxied.proxy = proxy.HostPort();
+  proxied.proxy = ProxyRoute::Through(proxy.HostPort());
   for (int i = 0; i < 2; ++i) {
     EXPECT_EQ(Fetch(server_.Url("/direct")), "page /direct");
     EXPECT_EQ(Fetch(server_.Url("/proxied"), proxied), "page /proxied");

@@ -86,7 +86,7 @@ class LoopbackDriveTest : public ::testing::Test {
 };
 
 TEST_F(LoopbackDriveTest, FollowsRedirectsOnlyOnTheSameHost) {
-  const LinkFetch fetch = WebLinkFetch({5, ""});
+  const LinkFetch fetch = WebLinkFetch({5, {}});
   const LinkAnswer moved = fetch(Url("/s/moved"));
   EXPECT_EQ(moved.status, 200);
   EXPECT_EQ(moved.finalAddress, Url("/s/cancelled"));
@@ -114,7 +114,7 @@ TEST_F(LoopbackDriveTest, CheckerMarksCancelledRemovedAliveTimedOutAndBusyShares
        {}}};
   LinkCheckOptions options;
   options.parallel = 4;
-  LinkChecker checker(sites, options, WebLinkFetch({1, ""}));
+  LinkChecker checker(sites, options, WebLinkFetch({1, {}}));
   const std::vector<std::string> rows = {
       Url("/s/cancelled"),
       Url("/s/removed"),
