@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "http/url_parts.h"
 
@@ -18,8 +19,9 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
          std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
-std::string VariableOf(const char* lower, const char* upper) {
-  for (const char* name : {lower, upper}) {
+// The first of `names` that is set and not empty.
+std::string VariableOf(std::initializer_list<const char*> names) {
+  for (const char* name : names) {
     const char* value = std::getenv(name);
     if (value != nullptr && *value != '\0') return value;
   }
@@ -71,9 +73,11 @@ ProxyRoute ProxyRoute::Through(std::string hostPort) {
 
 ProxyRoute SystemProxyRoute() {
   ProxyRoute route;
-  route.http = ProxyHostPort(VariableOf("http_proxy", "HTTP_PROXY"));
-  route.https = ProxyHostPort(VariableOf("https_proxy", "HTTPS_PROXY"));
-  route.noProxy = VariableOf("no_proxy", "NO_PROXY");
+  // Never HTTP_PROXY: where a web server runs programs, a request's "Proxy:" header arrives
+  // under that name (libcurl ignores it for the same reason).
+  route.http = ProxyHostPort(VariableOf({"http_proxy"}));
+  route.https = ProxyHostPort(VariableOf({"https_proxy", "HTTPS_PROXY"}));
+  route.noProxy = VariableOf({"no_proxy", "NO_PROXY"});
   return route;
 }
 

@@ -20,9 +20,9 @@ struct ProxyRoute {
   bool operator==(const ProxyRoute&) const = default;
 };
 
-// The proxy of the environment: `http_proxy` for http:// addresses, `https_proxy` for
-// https:// ones (each also in upper case; the lower case wins), `no_proxy` (or NO_PROXY) for
-// the hosts that go direct. A value may start with "http://" and end with "/"; one of any
+// The proxy of the environment: `http_proxy` for http:// addresses (never HTTP_PROXY, as
+// with libcurl), `https_proxy` (or HTTPS_PROXY) for https:// ones, `no_proxy` (or NO_PROXY)
+// for the hosts that go direct; the lower-case name wins. A value may start with "http://" and end with "/"; one of any
 // other form (another scheme, a path, user info) is left out, so that address goes direct.
 ProxyRoute SystemProxyRoute();
 

@@ -197,10 +197,14 @@ TEST(ProxyRouteTest, NoProxyListAndVariableValues) {
                 {"http://user:pw@proxy.example:3128", ""},
                 {"http://proxy.example:3128/path", ""}};
   for (const auto& v : values) {
-    setenv("HTTP_PROXY", v.value, 1);
+    setenv("http_proxy", v.value, 1);
     EXPECT_EQ(SystemProxyRoute().http, v.hostPort) << v.value;
     EXPECT_EQ(SystemProxyRoute().https, "") << v.value;
   }
+  unsetenv("http_proxy");
+  // HTTP_PROXY is never read.
+  setenv("HTTP_PROXY", "upper.example:1", 1);
+  EXPECT_EQ(SystemProxyRoute().http, "");
   unsetenv("HTTP_PROXY");
   // The lower-case name wins.
   setenv("https_proxy", "lower.example:1", 1);
