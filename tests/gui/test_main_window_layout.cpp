@@ -80,7 +80,7 @@ const std::vector<ControlRow> kControls = {
     {"选择夹1", "QTabWidget", Origin::Window, {8, 104, 680, 504}, nullptr, true, true, {}},
     {"进度条1", "QProgressBar", Origin::TabControl, {8, 32, 664, 16}, nullptr, true, true, {}},
     {"超级列表框1", "QTableView", Origin::TabControl, {8, 56, 664, 376}, nullptr, true, true, {}},
-    {"透明标签1", "QLabel", Origin::TabControl, {16, 48, 648, 344}, nullptr, true, true, {}},
+    {"透明标签1", "QLabel", Origin::TabControl, {16, 40, 648, 164}, nullptr, true, true, {}},
     {"状态条1", "QWidget", Origin::Window, {0, 631, 696, 20}, nullptr, true, true, {}},
 };
 
@@ -215,7 +215,7 @@ class MainWindowLayoutTest : public QObject {
     tab->setCurrentIndex(1);
     QVERIFY(window_->透明标签1->isVisible());
     QCOMPARE(QRect(window_->透明标签1->mapTo(tab, QPoint(0, 0)), window_->透明标签1->size()),
-             QRect(16, 48, 648, 344));
+             QRect(16, 40, 648, 164));
     // The CPU option stays usable over the tab bar.
     QCOMPARE(window_->childAt(window_->选择框2->geometry().center()), window_->选择框2);
   }

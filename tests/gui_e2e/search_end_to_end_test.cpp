@@ -192,10 +192,13 @@ void SearchEndToEndTest::aSourceWithoutASiteIsRefusedBeforeAnyRequest() {
   // comes, no run starts.
   QCOMPARE(boxes_.size(), std::size_t{1});
   QCOMPARE(boxes_[0].icon, BoxIcon::Error);
+  // The sentence, then what to do in the window: the 关于软件 page's table.
   QCOMPARE(boxes_[0].text,
            QString::fromUtf8(
                "“BT种子1”还没有设置网站：请用环境变量 BRISCA_TORRENT_A_HOST "
-               "指定它的网址（主机名[:端口]），或在用户的搜索源文件夹中用定义文件填写 host。"));
+               "指定它的网址（主机名[:端口]），或在用户的搜索源文件夹中用定义文件填写 host。"
+               "\n\n在窗口中设置：打开“关于软件”页，在搜索源表格的“网站”一栏双击“BT种子1”一行，"
+               "填写它的网址（主机名[:端口]），再搜索。"));
   QCOMPARE(window_->RunningSources(), 0L);
   QVERIFY(window_->按钮1->isEnabled());
 }
