@@ -51,7 +51,9 @@ int PrintSource(const ConsoleStreams& streams, const std::string& id, OutputEnco
     streams.out << "# from " << source.origin << "\n";
     if (EffectiveHost(d) != d.host) {
       const bool saved = EffectiveHostOrigin(d) == HostOrigin::kSaved;
-      streams.out << "# " << (saved ? std::string("the saved host of ") + UserSettingsFile() : d.hostVariable)
+      streams.out << "# "
+                  << (saved ? std::string("the saved host of ") + UserSettingsFile()
+                            : d.hostVariable)
                   << " points this source at " << EffectiveHost(d) << " for now\n";
     }
     streams.out << SourceDefinitionToml(d);

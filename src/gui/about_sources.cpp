@@ -100,7 +100,7 @@ AboutSources::AboutSources(TabControl* tabs, QWidget* page, std::shared_ptr<GuiI
   header->setSectionsClickable(false);
   header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   header->setStretchLastSection(true);
-  constexpr int kWidths[] = {120, 190, 200};
+  constexpr int kWidths[] = {116, 170, 262};  // 定义文件 takes the rest
   for (int column = 0; column < 3; ++column) header->resizeSection(column, kWidths[column]);
   table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
   tabs->PlaceOnPage(page, table_, {16, 228, 648, 150});
@@ -167,7 +167,7 @@ void AboutSources::FillTable() {
     const auto it = saved.hosts.find(d.id);
     const bool variableWins = EffectiveHostOrigin(d) == HostOrigin::kVariable;
     // The cell shows what the user saved (what the next search takes), or the definition's.
-    const std::string shown = variableWins ? EffectiveHost(d)
+    const std::string shown = variableWins              ? EffectiveHost(d)
                               : it != saved.hosts.end() ? it->second
                                                         : d.host;
     QTableWidgetItem* host = CellAt(table_, row, kHostColumn);
@@ -204,7 +204,8 @@ void AboutSources::FillTable() {
 
 void AboutSources::HostEdited(QTableWidgetItem* item) {
   if (filling_ || item->column() != kHostColumn) return;
-  const std::string id = table_->item(item->row(), kSourceColumn)->data(Qt::UserRole).toString().toStdString();
+  const std::string id =
+      table_->item(item->row(), kSourceColumn)->data(Qt::UserRole).toString().toStdString();
   const SourceDefinition* definition = Sources().Find(id);
   if (definition == nullptr) return;
   const std::string typed = item->text().trimmed().toStdString();
@@ -265,7 +266,8 @@ bool AboutSources::Save(const UserSettings& settings) {
 void AboutSources::ShowMessages() {
   QString text;
   if (!lastRefusal_.isEmpty()) text += lastRefusal_ + U("\n");
-  for (const std::string& problem : settingsProblems_) text += U("设置文件：") + Local(problem) + U("\n");
+  for (const std::string& problem : settingsProblems_)
+    text += U("设置文件：") + Local(problem) + U("\n");
   const SourceRegistry& registry = Sources();
   if (!registry.Rejected().empty()) {
     text += U("未载入的定义文件：\n");
@@ -282,7 +284,8 @@ void AboutSources::ShowMessages() {
 
 int AboutSources::RowOf(const std::string& sourceId) const {
   for (int row = 0; row < table_->rowCount(); ++row) {
-    if (table_->item(row, kSourceColumn)->data(Qt::UserRole).toString() == Local(sourceId)) return row;
+    if (table_->item(row, kSourceColumn)->data(Qt::UserRole).toString() == Local(sourceId))
+      return row;
   }
   return -1;
 }
@@ -336,7 +339,8 @@ void AboutSources::ShowProbe(const std::string& sourceId, int rows, const std::s
   QTableWidgetItem* state = table_->item(row, kStateColumn);
   const QString sentence = FromGbk(gbkSentence);
   state->setText(Local(code) + U("　") + sentence);
-  state->setToolTip(Local(code) + U("：") + sentence + U("（") + QString::number(rows) + U(" 个结果）"));
+  state->setToolTip(Local(code) + U("：") + sentence + U("（") + QString::number(rows) +
+                    U(" 个结果）"));
   state->setForeground(code == "OK" ? Qt::darkGreen : Qt::darkRed);
 }
 

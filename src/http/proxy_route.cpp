@@ -15,8 +15,8 @@ char Lower(char c) {
 }
 
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
 // The first of `names` that is set and not empty.
@@ -34,7 +34,8 @@ bool HasPort(std::string_view hostPort) {
   if (colon == std::string_view::npos || hostPort.find(']', colon) != std::string_view::npos)
     return false;
   const std::string_view port = hostPort.substr(colon + 1);
-  return !port.empty() && std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return !port.empty() &&
+         std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // "host:port" of a proxy variable's value, or empty when it is none we can use.

@@ -22,8 +22,9 @@ struct ProxyRoute {
 
 // The proxy of the environment: `http_proxy` for http:// addresses (never HTTP_PROXY, as
 // with libcurl), `https_proxy` (or HTTPS_PROXY) for https:// ones, `no_proxy` (or NO_PROXY)
-// for the hosts that go direct; the lower-case name wins. A value may start with "http://" and end with "/"; one of any
-// other form (another scheme, a path, user info) is left out, so that address goes direct.
+// for the hosts that go direct; the lower-case name wins. A value may start with "http://" and end
+// with "/"; one of any other form (another scheme, a path, user info) is left out, so that address
+// goes direct.
 ProxyRoute SystemProxyRoute();
 
 // The "host:port" a request to `host` (by https when `https`) goes through, or empty for a

@@ -16,8 +16,8 @@ namespace brisca {
 // The longest answer body a request keeps unless its caller sets another limit.
 
 struct FetchOptions {
-  int method = 0;     // 1 = POST, anything else = GET
-  ProxyRoute proxy;   // direct unless it names a proxy
+  int method = 0;    // 1 = POST, anything else = GET
+  ProxyRoute proxy;  // direct unless it names a proxy
   // Raw header lines, each ending CR LF: for the user-agent override and the "RefererNo"
   // marker of direct callers. Never for text that comes from a page: a search source adds
   // its headers as `headers`.

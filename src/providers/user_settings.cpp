@@ -137,7 +137,8 @@ std::string SettingsText(const UserSettings& settings) {
       "# proxy = none | system | host:port; ID.host = host[:port] (below a BRISCA_*_HOST "
       "variable)\n";
   text += "proxy = " + ProxyChoiceText(settings.proxy) + "\n";
-  for (const auto& [id, host] : settings.hosts) text += id + std::string(kHostSuffix) + " = " + host + "\n";
+  for (const auto& [id, host] : settings.hosts)
+    text += id + std::string(kHostSuffix) + " = " + host + "\n";
   return text;
 }
 
@@ -162,9 +163,9 @@ SettingsLoad LoadUserSettings() {
   std::ifstream in(path, std::ios::binary);
   if (error || !in || size > kLargestFile) {
     SettingsLoad load;
-    load.problems.push_back(path + ": " +
-                            (size > kLargestFile && !error ? "larger than 64 KB" : "cannot be read") +
-                            " (no setting of it is used)");
+    load.problems.push_back(
+        path + ": " + (size > kLargestFile && !error ? "larger than 64 KB" : "cannot be read") +
+        " (no setting of it is used)");
     return load;
   }
   const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -25,8 +25,8 @@ class CliProxyTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (test::TinyproxyProcess::Binary().empty()) GTEST_SKIP() << "tinyproxy is not installed";
-    for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY",
-                             "no_proxy", "NO_PROXY", "all_proxy", "ALL_PROXY"}) {
+    for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "no_proxy",
+                             "NO_PROXY", "all_proxy", "ALL_PROXY"}) {
       unsetenv(name);
     }
     proxy_ = std::make_unique<test::TinyproxyProcess>();
@@ -78,7 +78,8 @@ TEST_F(CliProxyTest, TheOptionTheSystemsVariablesOrNone) {
       // HTTP_PROXY is never read (a web server hands a request's "Proxy:" header on so).
       {{"--proxy", "system"}, {"HTTP_PROXY=" + proxy}, false},
       // The search's host is on no_proxy: straight to it.
-      {{"--proxy", "system"}, {"http_proxy=http://" + proxy, "no_proxy=localhost,127.0.0.1"},
+      {{"--proxy", "system"},
+       {"http_proxy=http://" + proxy, "no_proxy=localhost,127.0.0.1"},
        false},
       // Only https_proxy: plain HTTP goes direct.
       {{"--proxy", "system"}, {"https_proxy=http://" + proxy}, false},

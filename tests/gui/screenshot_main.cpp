@@ -11,10 +11,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
 #include <cstdlib>
 
+#include "gui/about_sources.h"
 #include "gui/main_window.h"
 #include "gui/message_box.h"
 #include "gui/tab_control.h"
@@ -79,6 +81,11 @@ int main(int argc, char** argv) {
     brisca::testkit::SetEnvironment("BRISCA_CLOUD_DISK_HOST", disk.HostPort());
     unsetenv("BRISCA_TORRENT_B_HOST");
   }
+  // The settings of a fresh configuration folder, never the user's own.
+  QTemporaryDir config;
+  if (!config.isValid()) return 1;
+  qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+  qunsetenv("BRISCA_SOURCES_DIR");
   // The source's notice is answered at once.
   brisca::gui::SetMessageBoxRecorder([](const brisca::gui::ShownBox&) {});
 
@@ -104,7 +111,13 @@ int main(int argc, char** argv) {
           },
           20000))
     return 1;
-  if (arguments.contains(QStringLiteral("--about"))) window.选择夹1->setCurrentIndex(1);
+  if (arguments.contains(QStringLiteral("--about"))) {
+    // The page after 检测: each source's verdict in its 状态 cell (only the web source has a
+    // site here; the others say what to set, without a request).
+    window.选择夹1->setCurrentIndex(1);
+    window.About().CheckClicked();
+    if (!QTest::qWaitFor([&] { return !window.About().Checking(); }, 20000)) return 1;
+  }
   QTest::qWait(300);  // let the posted list updates and the repaint through
   return window.grab().save(arguments.at(1)) ? 0 : 1;
 }

@@ -63,7 +63,8 @@ class AboutSourcesTest : public QObject {
       qunsetenv(name);
     }
     settingsFile_ = UserSettingsFile();
-    QCOMPARE(QString::fromStdString(settingsFile_), config_.filePath(QStringLiteral("brisca/settings.conf")));
+    QCOMPARE(QString::fromStdString(settingsFile_),
+             config_.filePath(QStringLiteral("brisca/settings.conf")));
     web_ = std::make_unique<testkit::WebSearchEmulator>();
     web_->SetCountText("3");
     web_->SetHits(testkit::WebSearchEmulator::NumberedHits(3));
@@ -114,9 +115,12 @@ class AboutSourcesTest : public QObject {
 
     // Everything inside the tab control, nothing over the about text or another control.
     TabControl* tabs = window_->选择夹1;
-    const auto rectOf = [tabs](QWidget* w) { return QRect(w->mapTo(tabs, QPoint(0, 0)), w->size()); };
-    const QList<QWidget*> controls = {about.Info(), table, about.ProxyChoiceBox(),
-                                      about.ProxyHostEdit(), about.CheckButton(), about.Messages()};
+    const auto rectOf = [tabs](QWidget* w) {
+      return QRect(w->mapTo(tabs, QPoint(0, 0)), w->size());
+    };
+    const QList<QWidget*> controls = {about.Info(),           table,
+                                      about.ProxyChoiceBox(), about.ProxyHostEdit(),
+                                      about.CheckButton(),    about.Messages()};
     for (QWidget* control : controls) {
       QVERIFY2(tabs->rect().contains(rectOf(control)), qPrintable(control->objectName()));
       QVERIFY(!rectOf(control).intersects(rectOf(window_->透明标签1)));
@@ -191,7 +195,8 @@ class AboutSourcesTest : public QObject {
     QTableWidget* table = window_->About().Table();
     QVERIFY2(table->item(0, 2)->text().startsWith(U("OK　搜索成功")),
              qPrintable(table->item(0, 2)->text()));
-    QVERIFY2(table->item(2, 2)->text().startsWith(U("OK　")), qPrintable(table->item(2, 2)->text()));
+    QVERIFY2(table->item(2, 2)->text().startsWith(U("OK　")),
+             qPrintable(table->item(2, 2)->text()));
     // No host for BT种子2: its sentence says what to set.
     QVERIFY2(table->item(3, 2)->text().startsWith(U("NOT_CONFIGURED　“BT种子2”还没有设置网站")),
              qPrintable(table->item(3, 2)->text()));
@@ -208,8 +213,9 @@ class AboutSourcesTest : public QObject {
     QCOMPARE(log.boxes.size(), std::size_t{1});
     const QString text = log.boxes[0].text;
     QVERIFY2(text.startsWith(U("“BT种子1”还没有设置网站：")), qPrintable(text));
-    QVERIFY2(text.contains(U("在窗口中设置：打开“关于软件”页，在搜索源表格的“网站”一栏双击“BT种子1”")),
-             qPrintable(text));
+    QVERIFY2(
+        text.contains(U("在窗口中设置：打开“关于软件”页，在搜索源表格的“网站”一栏双击“BT种子1”")),
+        qPrintable(text));
     QCOMPARE(window_->RunningSources(), 0L);
     QTableWidget* table = window_->About().Table();
     QCOMPARE(window_->选择夹1->currentIndex(), 1);
@@ -233,8 +239,9 @@ class AboutSourcesTest : public QObject {
              qPrintable(about.Messages()->toPlainText()));
     QVERIFY(FileText(settingsFile_).find("proxy = none\n") != std::string::npos);
     TypeProxy(QString::fromStdString(proxy.HostPort()));
-    QVERIFY2(FileText(settingsFile_).find("proxy = " + proxy.HostPort() + "\n") != std::string::npos,
-             FileText(settingsFile_).c_str());
+    QVERIFY2(
+        FileText(settingsFile_).find("proxy = " + proxy.HostPort() + "\n") != std::string::npos,
+        FileText(settingsFile_).c_str());
 
     window_->选择夹1->setCurrentIndex(0);
     ClickIndicator(window_->选择框5);
@@ -246,7 +253,8 @@ class AboutSourcesTest : public QObject {
     std::vector<testkit::SiteRequest> requests = torrents_->Site().Requests();
     QVERIFY(!requests.empty());
     for (const testkit::SiteRequest& request : requests) {
-      QVERIFY2(request.Header("Via").find("tinyproxy") != std::string::npos, request.target.c_str());
+      QVERIFY2(request.Header("Via").find("tinyproxy") != std::string::npos,
+               request.target.c_str());
     }
     // brisca-cli without --proxy takes the saved one; --proxy none goes direct.
     const std::vector<std::string> env = {"XDG_CONFIG_HOME=" + config_.path().toStdString()};
@@ -256,8 +264,9 @@ class AboutSourcesTest : public QObject {
     QVERIFY(!requests.empty());
     QVERIFY(requests.front().Header("Via").find("tinyproxy") != std::string::npos);
     torrents_->Site().ClearRequests();
-    QCOMPARE(RunChild(BRISCA_CLI_BINARY, {"--proxy", "none", "--source", "bt1", "电影"}, env).exitCode,
-             0);
+    QCOMPARE(
+        RunChild(BRISCA_CLI_BINARY, {"--proxy", "none", "--source", "bt1", "电影"}, env).exitCode,
+        0);
     requests = torrents_->Site().Requests();
     QVERIFY(!requests.empty());
     QVERIFY(!requests.front().HasHeader("Via"));

@@ -95,7 +95,8 @@ class X11SourcesTest : public QObject {
     OpenTab(0);
     QVERIFY(ClickAt(IndicatorOf(window_->选择框5)));
     QVERIFY(ClickAt(IndicatorOf(window_->选择框1)));
-    QTRY_VERIFY_WITH_TIMEOUT(window_->选择框1->isChecked() && !window_->选择框5->isChecked(), kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(window_->选择框1->isChecked() && !window_->选择框5->isChecked(),
+                             kWait);
     QVERIFY(ClickAt(CentreOf(window_->编辑框1)));
     QTRY_VERIFY_WITH_TIMEOUT(window_->编辑框1->hasFocus(), kWait);
     QVERIFY(Xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
@@ -106,9 +107,8 @@ class X11SourcesTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(window_->RunningSources(), 0L, kWait);
     QVERIFY(torrents_->Site().RequestCount() > 0);
 
-    const testkit::ChildResult list =
-        testkit::RunChild(BRISCA_CLI_BINARY, {"--list-sources"},
-                          {"XDG_CONFIG_HOME=" + config_.path().toStdString()});
+    const testkit::ChildResult list = testkit::RunChild(
+        BRISCA_CLI_BINARY, {"--list-sources"}, {"XDG_CONFIG_HOME=" + config_.path().toStdString()});
     QCOMPARE(list.exitCode, 0);
     QVERIFY2(list.out.find("bt1\tBT种子1\t1\t" + host + "\tbuilt-in\n") != std::string::npos,
              list.out.c_str());

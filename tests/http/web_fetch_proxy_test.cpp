@@ -46,10 +46,9 @@ class ProxyFetchTest : public FetchTest {
 
   const TlsFiles kTrusted = LoopbackCertificate();
   std::unique_ptr<TinyproxyProcess> proxy_;
-  KeepAliveServer secure_{[](const SeenRequest& request) {
-                            return ServedReply::Text("secure " + request.target);
-                          },
-                          &kTrusted};
+  KeepAliveServer secure_{
+      [](const SeenRequest& request) { return ServedReply::Text("secure " + request.target); },
+      &kTrusted};
   HttpTestServer other_{[](const RawRequest&) { return RawReply::Text("other page"); }};
   // Plain HTTP pages; "/to-secure" sends the client on to the TLS server, "/to-localhost" to
   // this server under the name localhost.
@@ -165,11 +164,11 @@ TEST(ProxyRouteTest, NoProxyListAndVariableValues) {
       {"", "a.example", false},
       {"*", "a.example", true},
       {"example.org", "example.org", true},
-      {"example.org", "www.EXAMPLE.org", true},   // a subdomain, in any case
+      {"example.org", "www.EXAMPLE.org", true},  // a subdomain, in any case
       {"example.org", "badexample.org", false},  // not a suffix of a label
       {".example.org", "www.example.org", true},
       {"*.example.org", "www.example.org", true},
-      {"a.b, c.d  e.f", "e.f", true},  // commas or blanks
+      {"a.b, c.d  e.f", "e.f", true},         // commas or blanks
       {"127.0.0.1:8080", "127.0.0.1", true},  // the port is not compared
       {"[::1]", "[::1]", true},
       {"::1", "[::1]", true},
