@@ -28,16 +28,6 @@ std::string VariableOf(std::initializer_list<const char*> names) {
   return {};
 }
 
-// Whether `hostPort` ends with ":digits" after its host (an IPv6 address is bracketed).
-bool HasPort(std::string_view hostPort) {
-  const size_t colon = hostPort.rfind(':');
-  if (colon == std::string_view::npos || hostPort.find(']', colon) != std::string_view::npos)
-    return false;
-  const std::string_view port = hostPort.substr(colon + 1);
-  return !port.empty() &&
-         std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // "host:port" of a proxy variable's value, or empty when it is none we can use.
 std::string ProxyHostPort(std::string_view text) {
   constexpr std::string_view kScheme = "http://";
@@ -47,7 +37,7 @@ std::string ProxyHostPort(std::string_view text) {
   if (text.empty() || text.find_first_of("/@?#\\ ") != std::string_view::npos) return {};
   if (!AddressOf("http://" + std::string(text) + "/").valid) return {};
   // Without a port, libcurl's own default for a proxy.
-  return HasPort(text) ? std::string(text) : std::string(text) + ":1080";
+  return EndsWithPort(text) ? std::string(text) : std::string(text) + ":1080";
 }
 
 // The host part of a no_proxy entry: without "[...]" around an IPv6 address, a port, or a
@@ -64,6 +54,15 @@ std::string_view EntryHost(std::string_view entry) {
 }
 
 }  // namespace
+
+bool EndsWithPort(std::string_view hostPort) {
+  const size_t colon = hostPort.rfind(':');
+  if (colon == std::string_view::npos || hostPort.find(']', colon) != std::string_view::npos)
+    return false;
+  const std::string_view port = hostPort.substr(colon + 1);
+  return !port.empty() &&
+         std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 ProxyRoute ProxyRoute::Through(std::string hostPort) {
   ProxyRoute route;

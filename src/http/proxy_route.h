@@ -31,6 +31,9 @@ ProxyRoute SystemProxyRoute();
 // direct connection.
 std::string ProxyFor(const ProxyRoute& route, bool https, std::string_view host);
 
+// Whether `hostPort` ends with ":digits" after its host (an IPv6 address is bracketed).
+bool EndsWithPort(std::string_view hostPort);
+
 // Whether `host` is on the `no_proxy` list `list`.
 bool ListedAsDirect(std::string_view list, std::string_view host);
 

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <system_error>
 
+#include "http/header_block.h"
 #include "providers/source_registry.h"
 
 namespace brisca {
@@ -17,25 +18,12 @@ constexpr std::string_view kProxyKey = "proxy";
 // A settings file is a few lines; anything much larger is not one.
 constexpr std::uintmax_t kLargestFile = 64 << 10;
 
-std::string_view Trimmed(std::string_view text) {
-  const size_t start = text.find_first_not_of(" \t\r");
-  if (start == std::string_view::npos) return {};
-  const size_t end = text.find_last_not_of(" \t\r");
-  return text.substr(start, end - start + 1);
-}
-
 bool IsSourceId(std::string_view id) {
   if (id.empty()) return false;
   for (char c : id) {
     if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-')) return false;
   }
   return true;
-}
-
-bool HasPort(std::string_view hostPort) {
-  const size_t colon = hostPort.rfind(':');
-  return colon != std::string_view::npos && colon + 1 < hostPort.size() &&
-         hostPort.find(']', colon) == std::string_view::npos;
 }
 
 struct SettingsSnapshot {
@@ -56,11 +44,11 @@ std::string VariableValue(const char* name) {
 }  // namespace
 
 std::optional<ProxyChoice> ParseProxyChoice(std::string_view text) {
-  text = Trimmed(text);
+  text = TrimBlanks(text);
   if (text == "none") return ProxyChoice{};
   if (text == "system") return ProxyChoice{ProxyMode::kSystem, {}};
   std::optional<std::string> host = HostOfVariableValue(text);
-  if (!host || !HasPort(*host)) return std::nullopt;
+  if (!host || !EndsWithPort(*host)) return std::nullopt;
   return ProxyChoice{ProxyMode::kHostPort, std::move(*host)};
 }
 
@@ -93,7 +81,7 @@ SettingsLoad ReadSettingsText(std::string_view text, std::string_view fileName) 
   int number = 0;
   while (!text.empty()) {
     const size_t end = text.find('\n');
-    const std::string_view line = Trimmed(text.substr(0, end));
+    const std::string_view line = TrimBlanks(text.substr(0, end));
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
     ++number;
     if (line.empty() || line.front() == '#') continue;
@@ -106,8 +94,8 @@ SettingsLoad ReadSettingsText(std::string_view text, std::string_view fileName) 
       problem("not \"key = value\"");
       continue;
     }
-    const std::string_view key = Trimmed(line.substr(0, equals));
-    const std::string_view value = Trimmed(line.substr(equals + 1));
+    const std::string_view key = TrimBlanks(line.substr(0, equals));
+    const std::string_view value = TrimBlanks(line.substr(equals + 1));
     if (key == kProxyKey) {
       if (std::optional<ProxyChoice> choice = ParseProxyChoice(value)) {
         load.settings.proxy = std::move(*choice);
