@@ -25,6 +25,6 @@ function(brisca_add_test)
   else()
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
     gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         PROPERTIES LABELS "${labels}" ENVIRONMENT "${BRISCA_TEST_CONFIG_HOME}")
+                         PROPERTIES ENVIRONMENT "${BRISCA_TEST_CONFIG_HOME}" LABELS "${labels}")
   endif()
 endfunction()
