@@ -100,7 +100,7 @@ AboutSources::AboutSources(TabControl* tabs, QWidget* page, std::shared_ptr<GuiI
   header->setSectionsClickable(false);
   header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   header->setStretchLastSection(true);
-  constexpr int kWidths[] = {116, 170, 262};  // 定义文件 takes the rest
+  constexpr int kWidths[] = {116, 166, 250};  // 定义文件 takes the rest
   for (int column = 0; column < 3; ++column) header->resizeSection(column, kWidths[column]);
   table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
   tabs->PlaceOnPage(page, table_, {16, 228, 648, 150});
