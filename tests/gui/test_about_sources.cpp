@@ -9,6 +9,7 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -16,6 +17,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -78,7 +80,6 @@ class AboutSourcesTest : public QObject {
     ResetSharedState();
     boxes_ = std::make_unique<BoxLog>();
     std::remove(settingsFile_.c_str());
-    SetMessageBoxAction(false);
     torrents_->Site().ClearRequests();
     window_ = std::make_unique<MainWindow>();
     window_->show();
@@ -92,7 +93,6 @@ class AboutSourcesTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(!window_->About().Checking(), kWait);
     window_.reset();
     boxes_.reset();
-    SetMessageBoxAction(false);
   }
 
   void pageShowsTheVersionTheFolderAndATableOfSources() {
@@ -203,15 +203,30 @@ class AboutSourcesTest : public QObject {
     QVERIFY(torrents_->Site().RequestCount() > 0);
   }
 
+  // The real box, its second button pressed.
   void refusalOfASourceWithoutASiteOpensTheTable() {
-    BoxLog& log = *boxes_;
-    SetMessageBoxAction(true);  // the box's second button
+    boxes_.reset();  // no recorder: the box is shown
+    QString text;
+    bool pressed = false;
+    QTimer::singleShot(0, [&] {
+      QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()),
+                               kWait);
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      text = box->text();
+      for (QAbstractButton* button : box->buttons()) {
+        if (button->text() == U("设置网站…")) {
+          QTest::mouseClick(button, Qt::LeftButton);
+          pressed = true;
+          return;
+        }
+      }
+      box->reject();
+    });
     ClickIndicator(window_->选择框5);
     ClickIndicator(window_->选择框1);
     window_->编辑框1->setText(U("电影"));
     QTest::mouseClick(window_->按钮1, Qt::LeftButton);
-    QCOMPARE(log.boxes.size(), std::size_t{1});
-    const QString text = log.boxes[0].text;
+    QVERIFY2(pressed, qPrintable(text));
     QVERIFY2(text.startsWith(U("“BT种子1”还没有设置网站：")), qPrintable(text));
     QVERIFY2(
         text.contains(U("在窗口中设置：打开“关于软件”页，在搜索源表格的“网站”一栏双击“BT种子1”")),
@@ -221,6 +236,10 @@ class AboutSourcesTest : public QObject {
     QCOMPARE(window_->选择夹1->currentIndex(), 1);
     QCOMPARE(table->currentRow(), 2);
     QCOMPARE(table->currentColumn(), 1);
+    // The window's keyboard focus is in the table (offscreen, the window itself is made
+    // active again by hand once the box has gone).
+    QCOMPARE(window_->focusWidget(), table);
+    window_->activateWindow();
     QTRY_COMPARE(QApplication::focusWidget(), table);
   }
 
