@@ -30,6 +30,7 @@
 #include "http/tinyproxy_process.h"
 #include "providers/source_registry.h"
 #include "providers/user_settings.h"
+#include "support/loopback_site.h"
 #include "support/torrent_a_emulator.h"
 #include "support/web_search_emulator.h"
 
@@ -289,6 +290,30 @@ class AboutSourcesTest : public QObject {
     requests = torrents_->Site().Requests();
     QVERIFY(!requests.empty());
     QVERIFY(!requests.front().HasHeader("Via"));
+
+    // The side-by-side search with its link checks: the source's requests and the checks'
+    // both through the proxy.
+    testkit::LoopbackSite disk(
+        [](const testkit::SiteRequest&) { return testkit::SiteReply::Html("<html>资料</html>"); });
+    qputenv("BRISCA_CLOUD_DISK_HOST", QByteArray::fromStdString(disk.HostPort()));
+    web_->SetCountText("1");
+    web_->SetHits({{"资料1", disk.Origin() + "/s/1"}});
+    web_->Site().ClearRequests();
+    ClickIndicator(window_->选择框1);  // off: bt1
+    ClickIndicator(window_->选择框5);  // on: web
+    ClickIndicator(window_->选择框检测链接);
+    QTest::mouseClick(window_->按钮1, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(window_->RunningSources(), 0L, kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(disk.RequestCount(), 1, kWait);
+    QVERIFY(disk.Requests().front().Header("Via").find("tinyproxy") != std::string::npos);
+    QVERIFY(!web_->Site().Requests().empty());
+    for (const testkit::SiteRequest& request : web_->Site().Requests()) {
+      QVERIFY(request.Header("Via").find("tinyproxy") != std::string::npos);
+    }
+    ClickIndicator(window_->选择框检测链接);
+    qunsetenv("BRISCA_CLOUD_DISK_HOST");
+    web_->SetCountText("3");
+    web_->SetHits(testkit::WebSearchEmulator::NumberedHits(3));
 
     // Back to none: saved at once.
     about.ProxyChoiceBox()->setCurrentIndex(0);
