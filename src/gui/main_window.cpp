@@ -94,7 +94,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
   BuildRunBoxes();
   BuildMenu();
 
-  状态条1 = Place(new StatusBar(465, form_), "状态条1", 0, 631, 696, 20);
+  状态条1 = Place(new StatusBar(465, 696, form_), "状态条1", 0, 631, 696, 20);
   状态条1->SetSectionText(0, U(texts::kStatusIdle));
   状态条1->SetSectionText(1, U(texts::kStatusSite));
 

@@ -171,6 +171,9 @@ class MainWindow : public QWidget {
   // The result table's view (main_window_list_view.cpp).
   void BuildListView(QWidget* listPage);
   void PlaceListViewControls(int extraHeight);
+  // The title and address columns take what the list's width leaves beside the other shown
+  // columns (main_window_geometry.cpp).
+  void FitListColumns();
   void ShowViewCounts();
   void HeaderClicked(int column);
   void ShowHeaderMenu(QPoint pos);

@@ -25,6 +25,7 @@ constexpr QRect kResultList{8, 56, 664, 376};  // on the tab control
 constexpr QRect kStatusBar{0, 631, 696, 20};
 constexpr int kTitleColumn = 350;
 constexpr int kAddressColumn = 225;
+constexpr int kLeastSharedColumn = 150;
 
 QRect Grown(QRect rect, int extraWidth, int extraHeight) {
   return rect.adjusted(0, 0, extraWidth, extraHeight);
@@ -38,15 +39,27 @@ void MainWindow::LayOutForSize(QSize size) {
   QWidget* listPage = 超级列表框1->parentWidget();
   选择夹1->PlaceOnPage(listPage, 进度条1, Grown(kProgressBar, extraWidth, 0));
   选择夹1->PlaceOnPage(listPage, 超级列表框1, Grown(kResultList, extraWidth, extraHeight));
-  // The status bar stays at the bottom; its second section takes the extra width.
+  // The status bar stays at the bottom; its first section takes the extra width.
   状态条1->setGeometry(Grown(kStatusBar, extraWidth, 0).translated(0, extraHeight));
-  // The title and address columns share the extra width as they share the start width.
-  const int titleExtra = extraWidth * kTitleColumn / (kTitleColumn + kAddressColumn);
-  QHeaderView* header = 超级列表框1->horizontalHeader();
-  header->resizeSection(1, kTitleColumn + titleExtra);
-  header->resizeSection(2, kAddressColumn + extraWidth - titleExtra);
+  FitListColumns();
   PlaceListViewControls(extraHeight);
   PlaceRunBoxes(size);
+}
+
+void MainWindow::FitListColumns() {
+  // The title and address columns share the list's extra width as they share the start width,
+  // less the width of the columns shown after them (the sources, the link state …), so that
+  // those are seen without scrolling; each keeps a least width, past which the list scrolls.
+  // With only the three first columns shown this is the start layout, grown.
+  QHeaderView* header = 超级列表框1->horizontalHeader();
+  int room = std::max(0, 超级列表框1->width() - kResultList.width());
+  for (int column = 3; column < header->count(); ++column) {
+    if (!header->isSectionHidden(column)) room -= header->sectionSize(column);
+  }
+  room = std::max(room, 2 * kLeastSharedColumn - kTitleColumn - kAddressColumn);
+  const int titleExtra = room * kTitleColumn / (kTitleColumn + kAddressColumn);
+  header->resizeSection(1, std::max(kLeastSharedColumn, kTitleColumn + titleExtra));
+  header->resizeSection(2, std::max(kLeastSharedColumn, kAddressColumn + room - titleExtra));
 }
 
 void MainWindow::SetTabOrder() {

@@ -86,6 +86,7 @@ void MainWindow::BuildListView(QWidget* listPage) {
     if (column == kSourcesColumn && !columnChosen_[kDriveColumn]) {
       超级列表框1->horizontalHeader()->setSectionHidden(kDriveColumn, false);
     }
+    FitListColumns();
   });
 
   选择框隐藏失效 = new QCheckBox(U(texts::kHideDeadCaption), listPage);
@@ -151,6 +152,7 @@ void MainWindow::ShowHeaderMenu(QPoint pos) {
       if (shown && header->sectionSize(column) == 0) {
         header->resizeSection(column, ColumnStartWidth(column));
       }
+      FitListColumns();
     });
   }
   menu.exec(header->mapToGlobal(pos));

@@ -2,8 +2,8 @@
 
 namespace brisca::gui {
 
-StatusBar::StatusBar(int firstSectionWidth, QWidget* parent)
-    : QWidget(parent), firstSectionWidth_(firstSectionWidth) {
+StatusBar::StatusBar(int firstSectionWidth, int startWidth, QWidget* parent)
+    : QWidget(parent), firstSectionWidth_(firstSectionWidth), startWidth_(startWidth) {
   for (auto& section : sections_) {
     section = new QLabel(this);
     section->setFrameShape(QFrame::Panel);
@@ -33,7 +33,7 @@ void StatusBar::ShowText(int section) {
 }
 
 void StatusBar::resizeEvent(QResizeEvent*) {
-  const int first = std::min(firstSectionWidth_, width());
+  const int first = std::min(firstSectionWidth_ + std::max(0, width() - startWidth_), width());
   sections_[0]->setGeometry(0, 0, first, height());
   sections_[1]->setGeometry(first, 0, width() - first, height());
   for (int section = 0; section < 2; ++section) ShowText(section);

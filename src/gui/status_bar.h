@@ -9,7 +9,10 @@ namespace brisca::gui {
 
 class StatusBar : public QWidget {
  public:
-  StatusBar(int firstSectionWidth, QWidget* parent);
+  // Section 0 is `firstSectionWidth` wide while the bar is `startWidth` wide or narrower; a wider
+  // bar gives its extra width to section 0, whose texts (a search's summary, the link checks'
+  // tally, the sources skipped) are the long ones, and section 1 keeps its start width.
+  StatusBar(int firstSectionWidth, int startWidth, QWidget* parent);
 
   // A text too long for its section is shown cut with an ellipsis, and whole as its tip.
   void SetSectionText(int section, const QString& text);
@@ -23,6 +26,7 @@ class StatusBar : public QWidget {
   void ShowText(int section);
 
   int firstSectionWidth_;
+  int startWidth_;
   std::array<QLabel*, 2> sections_{};
   std::array<QString, 2> texts_;
 };

@@ -258,6 +258,10 @@ class MainWindowLayoutTest : public QObject {
     QCOMPARE(bar->SectionText(0), U("软件暂未搜索噢！"));
     QVERIFY(bar->SectionText(1).startsWith(U("Brisca工作室官网：")));
     QVERIFY(bar->SectionText(1).size() > U("Brisca工作室官网：").size());
+    // Enlarged, the first section takes the extra width: its texts are the long ones.
+    window_->resize(696 + 300, 651);
+    QTRY_COMPARE(bar->Section(0)->geometry(), QRect(0, 0, 465 + 300, 20));
+    QCOMPARE(bar->Section(1)->geometry(), QRect(465 + 300, 0, 696 - 465, 20));
   }
 
   void popupMenuItems() {

@@ -184,6 +184,32 @@ class ResultViewTest : public QObject {
     QCOMPARE(Column(model_, kTitleColumn), (QStringList{U("合集"), U("种子"), U("第三")}));
   }
 
+  void columnsAfterTheAddressAreSeenWithoutScrolling() {
+    // Rows of two sources, one of them checked: the sources, drive and state columns appear,
+    // and the title and address columns make room for them.
+    brisca::ResultList& list = window_->Results();
+    list.AppendRow(MakeRow("合集", "https://pan.quark.cn/s/a", "web"));
+    list.AppendRow(MakeRow("种子", "magnet:?xt=urn:btih:ABC&dn=x", "bt1"));
+    list.SetLinkMark(0, RowLinkMark::Alive);
+    QHeaderView* header = view_->horizontalHeader();
+    QTRY_VERIFY(!header->isSectionHidden(kStateColumn));
+    QVERIFY(!header->isSectionHidden(kSourcesColumn) && !header->isSectionHidden(kDriveColumn));
+    const auto fits = [&] { return header->length() <= view_->viewport()->width(); };
+    QVERIFY2(fits(), qPrintable(QString::number(header->length())));
+    QVERIFY(header->sectionSize(kTitleColumn) >= 150);
+    QVERIFY(header->sectionSize(kTitleColumn) > header->sectionSize(kAddressColumn));
+    // Enlarged, the two share the extra width again, and everything still fits.
+    const int title = header->sectionSize(kTitleColumn);
+    window_->resize(window_->width() + 300, window_->height());
+    QTRY_VERIFY(header->sectionSize(kTitleColumn) > title);
+    QVERIFY(fits());
+    // A column hidden from the menu gives its width back.
+    const int address = header->sectionSize(kAddressColumn);
+    header->setSectionHidden(kSourcesColumn, true);
+    window_->resize(window_->width() + 1, window_->height());
+    QTRY_VERIFY(header->sectionSize(kAddressColumn) > address);
+  }
+
   void headerMenuShowsAndHidesColumns() {
     QHeaderView* header = view_->horizontalHeader();
     window_->Results().AppendRow(MakeRow("电影", "http://pan.example/s/1", "web"));
