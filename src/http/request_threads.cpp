@@ -13,6 +13,11 @@ namespace {
 
 // How long a thread without a request waits for the next one before it ends.
 constexpr std::chrono::seconds kIdleLifetime{10};
+// At most this many threads wait for a next request; one more whose request ends exits at once.
+// Without the bound a busy machine kept more threads than requests ever ran at once: a request
+// asked for while another's thread had finished but not yet counted itself idle gets a new
+// thread, and with every idle thread woken in turn none of them reached its lifetime.
+constexpr int kMostIdle = 8;
 
 class RequestThreads {
  public:
@@ -40,6 +45,7 @@ class RequestThreads {
       job();
       job = nullptr;  // lets go of what the request held before waiting
       std::unique_lock lock(mutex_);
+      if (idle_ >= kMostIdle) return;
       ++idle_;
       if (!wake_.wait_for(lock, kIdleLifetime, [this] { return !jobs_.empty(); })) {
         --idle_;
