@@ -27,6 +27,21 @@ const std::string& MixedUtf8Page() {
   return page;
 }
 
+// About 190 KB shaped like the web search's pages: long Chinese captions, little markup.
+const std::string& ChineseUtf8Page() {
+  static const std::string page = [] {
+    std::string text = "<ol id=\"b_results\">";
+    for (int hit = 0; text.size() < 190000; ++hit) {
+      text += "<li class=\"b_algo\"><h2><a href=\"http://pan.example.com/s/" + std::to_string(hit) +
+              "\">网盘分享_<strong>测试</strong>资料.rar</a></h2><p>";
+      for (int i = 0; i < 300; ++i) text += "网盘资源分享下载高速免费文件视频音乐软件文档";
+      text += "</p></li>\n";
+    }
+    return text;
+  }();
+  return page;
+}
+
 void BM_Utf8ToAnsi(benchmark::State& state) {
   const std::string& page = MixedUtf8Page();
   for (auto _ : state) benchmark::DoNotOptimize(brisca::Utf8ToAnsi(page));
@@ -53,6 +68,17 @@ void BM_Utf8ToAnsiInPlace(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * page.size()));
 }
 BENCHMARK(BM_Utf8ToAnsiInPlace)->Unit(benchmark::kMillisecond);
+
+void BM_Utf8ToAnsiInPlaceChinesePage(benchmark::State& state) {
+  const std::string& page = ChineseUtf8Page();
+  for (auto _ : state) {
+    std::string copy = page;
+    brisca::Utf8ToAnsiInPlace(copy);
+    benchmark::DoNotOptimize(copy);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * page.size()));
+}
+BENCHMARK(BM_Utf8ToAnsiInPlaceChinesePage)->Unit(benchmark::kMicrosecond);
 
 void BM_AnsiToUtf8(benchmark::State& state) {
   const std::string gbk = brisca::Utf8ToAnsi(MixedUtf8Page());

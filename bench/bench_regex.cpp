@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "regex/engine_text.h"
 #include "regex/regex_matcher.h"
 #include "text/gbk.h"
 
@@ -162,6 +163,24 @@ void BM_MatcherOneMegabyte(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(page.size()));
 }
 BENCHMARK(BM_MatcherOneMegabyte)->Unit(benchmark::kMicrosecond);
+
+// A page's private-unit form alone, on a page of long Chinese captions (the web search's shape).
+void BM_PrivateUnitsChinesePage(benchmark::State& state) {
+  std::string page = "<ol id=\"b_results\">";
+  while (page.size() < 128000) {
+    page += brisca::Gbk("<li><a href=\"http://pan.example.com/s/1\">网盘分享_资料.rar</a><p>");
+    for (int i = 0; i < 300; ++i)
+      page += brisca::Gbk("网盘资源分享下载高速免费文件视频音乐软件文档");
+    page += "</p></li>\n";
+  }
+  brisca::regex::SubjectForms forms;
+  for (auto _ : state) {
+    forms.Assign(page);
+    benchmark::DoNotOptimize(forms.Engine(brisca::regex::EngineEncoding::kPrivateUnits).size());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(page.size()));
+}
+BENCHMARK(BM_PrivateUnitsChinesePage)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
