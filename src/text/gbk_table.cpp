@@ -15,14 +15,29 @@ namespace brisca {
 
 namespace {
 
-// An entry: 0 for a character ICU writes nothing for (an unassigned default-ignorable one),
-// 1 to 0xFF for one byte, and lead << 8 | trail for two. `stored` holds the same bytes so
-// that storing it as two bytes writes them in order (the second one then 0 for one byte).
+// An entry: the GBK bytes ICU writes for a character, stored so that writing its low 16 bits
+// as two bytes puts them in order (the second one 0 for one byte), their number (0 for an
+// unassigned default-ignorable character ICU writes nothing for, 1 or 2) above them, and
+// kNotThreeBytes for the code points a well-formed three-byte sequence never has (below
+// U+0800, the surrogates), so that the loop over three-byte sequences needs no test of its own.
+constexpr std::uint32_t kLengthShift = 16;
+constexpr std::uint32_t kNotThreeBytes = 1u << 31;
+
 struct GbkTable {
   bool made = false;
-  std::array<std::uint16_t, 0x10000> entries{};
-  std::array<std::uint16_t, 0x10000> stored{};
+  std::array<std::uint32_t, 0x10000> entries{};
 };
+
+std::uint32_t EntryOf(std::uint16_t bytes) {
+  const unsigned first = bytes > 0xFF ? bytes >> 8 : bytes;
+  const unsigned second = bytes > 0xFF ? bytes & 0xFF : 0;
+  const unsigned char ordered[2] = {static_cast<unsigned char>(first),
+                                    static_cast<unsigned char>(second)};
+  std::uint16_t stored;
+  std::memcpy(&stored, ordered, 2);
+  const std::uint32_t length = bytes > 0xFF ? 2 : bytes != 0 ? 1 : 0;
+  return stored | length << kLengthShift;
+}
 
 struct ConverterCloser {
   void operator()(UConverter* converter) const noexcept { ucnv_close(converter); }
@@ -54,13 +69,14 @@ std::unique_ptr<GbkTable> MakeTable() {
       ucnv_fromUChars(gbk.get(), bytes.data(), static_cast<int32_t>(bytes.size()), units.data(),
                       static_cast<int32_t>(units.size()), &status);
   if (U_FAILURE(status) || length < 0) return table;
-  table->entries[1] = 1;
+  std::vector<std::uint16_t> mapped(0x10000, 0);  // lead << 8 | trail, or the one byte
+  mapped[1] = 1;
   std::size_t code = 0;
   std::size_t written = 0;  // bytes of the current code point
   for (int32_t i = 0; i < length; ++i) {
     const auto byte = static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)]);
     if (code >= codes.size()) return table;
-    std::uint16_t& entry = table->entries[codes[code]];
+    std::uint16_t& entry = mapped[codes[code]];
     if (byte == 1) {
       ++code;
       written = 0;
@@ -71,12 +87,8 @@ std::unique_ptr<GbkTable> MakeTable() {
     entry = static_cast<std::uint16_t>(entry << 8 | byte);
   }
   for (std::size_t unit = 0; unit < table->entries.size(); ++unit) {
-    const std::uint16_t entry = table->entries[unit];
-    const unsigned first = entry > 0xFF ? entry >> 8 : entry;
-    const unsigned second = entry > 0xFF ? entry & 0xFF : 0;
-    const unsigned char bytes[2] = {static_cast<unsigned char>(first),
-                                    static_cast<unsigned char>(second)};
-    std::memcpy(&table->stored[unit], bytes, 2);
+    const bool threeBytes = unit >= 0x800 && (unit < 0xD800 || unit > 0xDFFF);
+    table->entries[unit] = EntryOf(mapped[unit]) | (threeBytes ? 0 : kNotThreeBytes);
   }
   table->made = code == codes.size();
   return table;
@@ -89,6 +101,13 @@ const GbkTable& Table() {
 
 bool IsContinuation(unsigned char byte) {
   return (byte & 0xC0) == 0x80;
+}
+
+// The code point of the three bytes at the bottom of `bytes` (the first one lowest), taken for
+// a lead and two continuation bytes.
+std::uint32_t ThreeByteCode(std::uint64_t bytes) {
+  return static_cast<std::uint32_t>((bytes & 0x0F) << 12 | (bytes >> 2 & 0xFC0) |
+                                    (bytes >> 16 & 0x3F));
 }
 
 // The code point of the well-formed two- or three-byte sequence at `p` (with `left` bytes
@@ -129,28 +148,58 @@ bool Utf8ToGbkInPlace(std::string& text, const Utf8StretchConverter& icu) {
       r = end;
       continue;
     }
-    // Chinese text: three-byte sequences one after another. Both bytes of an entry are
-    // stored whatever its length: the second lands at most on this sequence's own bytes.
+    // Chinese text: three-byte sequences one after another, four at a time, then one.
+    // Both bytes of an entry are stored whatever its length: the second lands at most on
+    // this sequence's own bytes, which are read by then.
+    auto put = [&](std::uint32_t entry) {
+      const auto stored = static_cast<std::uint16_t>(entry);
+      std::memcpy(p + w, &stored, 2);
+      w += entry >> kLengthShift & 3;
+    };
+    while (r + 12 <= size) {
+      std::uint64_t first, second;  // bytes r to r + 7, and r + 4 to r + 11
+      std::memcpy(&first, p + r, 8);
+      std::memcpy(&second, p + r + 4, 8);
+      if constexpr (std::endian::native == std::endian::big) {
+        first = __builtin_bswap64(first);
+        second = __builtin_bswap64(second);
+      }
+      // Leads 1110xxxx and continuation bytes 10xxxxxx at bytes 0 to 5 of `first` and 2 to 7
+      // of `second`.
+      if ((first & 0x0000C0C0F0C0C0F0ull) != 0x00008080E08080E0ull ||
+          (second & 0xC0C0F0C0C0F00000ull) != 0x8080E08080E00000ull) {
+        break;
+      }
+      const std::uint32_t e0 = table.entries[ThreeByteCode(first)];
+      const std::uint32_t e1 = table.entries[ThreeByteCode(first >> 24)];
+      const std::uint32_t e2 = table.entries[ThreeByteCode(second >> 16)];
+      const std::uint32_t e3 = table.entries[ThreeByteCode(second >> 40)];
+      if ((e0 | e1 | e2 | e3) & kNotThreeBytes) break;  // overlong, surrogate
+      put(e0);
+      put(e1);
+      put(e2);
+      put(e3);
+      r += 12;
+    }
     while (r + 4 <= size) {
       std::uint32_t word;
       std::memcpy(&word, p + r, 4);
       if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap32(word);
-      // A lead 1110xxxx and two continuation bytes 10xxxxxx, in the order they came.
       if ((word & 0x00C0C0F0u) != 0x008080E0u) break;
-      const std::uint32_t code =
-          (word & 0x0Fu) << 12 | (word >> 8 & 0x3Fu) << 6 | (word >> 16 & 0x3Fu);
-      if (code < 0x800 || code - 0xD800u < 0x800u) break;  // overlong, surrogate
-      const std::uint16_t entry = table.entries[code];
-      std::memcpy(p + w, &table.stored[code], 2);
-      w += static_cast<std::size_t>(entry > 0xFF) + static_cast<std::size_t>(entry != 0);
+      const std::uint32_t entry = table.entries[ThreeByteCode(word)];
+      if (entry & kNotThreeBytes) break;
+      put(entry);
       r += 3;
     }
     if (r >= size || p[r] < 0x80) continue;
     std::size_t length = 0;
     if (const std::uint32_t code = DecodeShort(p + r, size - r, length); length != 0) {
-      const std::uint16_t entry = table.entries[code];
-      if (entry > 0xFF) p[w++] = static_cast<unsigned char>(entry >> 8);
-      if (entry != 0) p[w++] = static_cast<unsigned char>(entry & 0xFF);
+      const std::uint32_t entry = table.entries[code];
+      const auto stored = static_cast<std::uint16_t>(entry);
+      unsigned char bytes[2];
+      std::memcpy(bytes, &stored, 2);
+      const std::uint32_t count = entry >> kLengthShift & 3;
+      for (std::uint32_t i = 0; i < count; ++i) p[w++] = bytes[i];
       r += length;
       continue;
     }

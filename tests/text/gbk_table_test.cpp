@@ -105,6 +105,44 @@ TEST(GbkTable, MalformedUtf8ConvertsAsIcuConvertsIt) {
   }
 }
 
+// Runs of Chinese characters go four three-byte sequences at a time: whatever ends a run
+// (a malformed, overlong or surrogate sequence, a character of another length, one that
+// writes one byte or none) at every place of those twelve bytes, and the text's end too.
+TEST(GbkTable, WhatEndsARunOfChineseConvertsAsIcuConvertsIt) {
+  const std::vector<std::string> enders = {
+      "",
+      "a",
+      "\xC2\xA9",          // two bytes
+      "\xE2\x82\xAC",      // the euro sign: one byte
+      "\xEF\xBB\xBF",      // a zero-width no-break space
+      "\xE2\x80\x8B",      // a zero-width space
+      "\xE0\xA4\x85",      // no GBK character: "?"
+      "\xF0\x9F\x98\x80",  // beyond the plane
+      "\xE0\x80\x80",      // overlong
+      "\xED\xA0\x80",      // a surrogate
+      "\xE4\xB8",          // cut short
+      "\xE4\xB8"
+      "a",     //
+      "\x80",  // a continuation byte alone
+  };
+  const std::string chinese[] = {"\xE4\xB8\xAD", "\xE6\x96\x87", "\xE7\xBD\x91"};
+  for (const std::string& ender : enders) {
+    for (std::size_t before = 0; before <= 13; ++before) {
+      for (std::size_t after = 0; after <= 5; ++after) {
+        std::string text;
+        for (std::size_t i = 0; i < before; ++i) text += chinese[i % 3];
+        text += ender;
+        for (std::size_t i = 0; i < after; ++i) text += chinese[i % 3];
+        SCOPED_TRACE(testing::PrintToString(text));
+        const std::string expected = Utf8ToAnsiByIcu(text);
+        EXPECT_EQ(InPlace(text), expected);
+        EXPECT_EQ(InPlace("<p>" + text + text + "</p>"),
+                  Utf8ToAnsiByIcu("<p>" + text + text + "</p>"));
+      }
+    }
+  }
+}
+
 TEST(GbkTable, TextsEndAtTheirFirstZeroByte) {
   EXPECT_EQ(InPlace(std::string("\xE4\xB8\xAD\0\xE6\x96\x87", 7)), "\xD6\xD0");
   EXPECT_EQ(Utf8ToAnsi(std::string("a\0b", 3)), "a");
