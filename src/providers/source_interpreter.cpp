@@ -108,40 +108,58 @@ std::string SiteFor(std::string_view address, const RunRequest& request) {
 
 std::optional<std::string> ApplySteps(std::string_view text, const std::vector<TextStep>& steps,
                                       const StepTrace* trace) {
-  std::string value(text);
+  // The text is read where it is until a step makes a new one: a page's count steps begin by
+  // cutting a few bytes out of it, and its first deletion writes the page anew anyway.
+  std::string owned;
+  std::string_view value = text;
+  bool own = false;
+  auto become = [&](std::string made) {
+    owned = std::move(made);
+    value = owned;
+    own = true;
+  };
+  auto replace = [&](std::string_view from, std::string_view to) {
+    if (own) {
+      ReplaceTextInPlace(owned, from, to);
+      value = owned;
+    } else {
+      become(ReplaceText(value, from, to));
+    }
+  };
   for (const TextStep& step : steps) {
     if (trace != nullptr) TraceStepMarkers(step, value, *trace);
     switch (step.kind) {
       case TextStep::Kind::Delete:
-        ReplaceTextInPlace(value, step.text, "");
+        replace(step.text, "");
         break;
       case TextStep::Kind::Replace:
-        ReplaceTextInPlace(value, step.text, step.with);
+        replace(step.text, step.with);
         break;
       case TextStep::Kind::Between:
-        value = TextBetween(value, step.text, step.with);
+        become(TextBetween(value, step.text, step.with));
         break;
       case TextStep::Kind::AfterLast:
-        value = TextRightOfLast(value, step.text);
+        become(TextRightOfLast(value, step.text));
         break;
       case TextStep::Kind::PercentDecodeBytes:
-        value = PercentDecode(value);
+        become(PercentDecode(value));
         break;
       case TextStep::Kind::PercentDecodeUtf8:
-        value = UrlDecode(value);
+        become(UrlDecode(value));
         break;
       case TextStep::Kind::StopIfEmpty:
         if (value.empty()) return std::nullopt;
         break;
       case TextStep::Kind::HtmlText:
-        value = HtmlText(value);
+        become(HtmlText(value));
         break;
       case TextStep::Kind::UnwrapRedirect:
-        value = UnwrapRedirect(value, step.text, step.with);
+        become(UnwrapRedirect(value, step.text, step.with));
         break;
     }
   }
-  return value;
+  if (!own) return std::string(value);
+  return owned;
 }
 
 std::string CountAddressOf(const SourceDefinition& definition, std::string_view keyword,
