@@ -4,6 +4,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace brisca {
 
 namespace {
@@ -21,11 +25,19 @@ constexpr bool IsLetter(unsigned char c) {
 }
 
 // Start of the run of high bytes (0x80 or more) that ends just before `pos`, looking no
-// further back than `boundary`; eight bytes at a time, since a page of Chinese text holds
-// long runs.
+// further back than `boundary`; 32 bytes at a time (SSE2, which every x86-64 has), then
+// eight, since a page of Chinese text holds long runs.
 std::size_t HighRunStart(const unsigned char* data, std::size_t pos, std::size_t boundary) {
   constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
   if (pos == boundary || data[pos - 1] < 0x80) return pos;  // the usual case in markup
+#if defined(__SSE2__)
+  while (pos - boundary >= 32) {
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos - 32));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos - 16));
+    if (_mm_movemask_epi8(_mm_and_si128(low, high)) != 0xFFFF) break;
+    pos -= 32;
+  }
+#endif
   while (pos - boundary >= 8) {
     std::uint64_t word;
     std::memcpy(&word, data + pos - 8, 8);

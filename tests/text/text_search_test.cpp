@@ -134,7 +134,8 @@ int SteppingReference(const std::string& text, const std::string& pattern, int s
 
 TEST(FindTextRandom, AgreesWithCharacterStepping) {
   // Few distinct bytes, many of them high, so that candidates on second bytes are common; the
-  // second alphabet makes long runs of high bytes, with start positions deep inside them.
+  // second alphabet makes long runs of high bytes, with start positions deep inside them;
+  // every fourth text is long enough for runs the search passes over 32 bytes at a time.
   const std::string mixed = "aA\\|\x87\x88\xD6\x5C\x41";
   const std::string mostlyHigh =
       "\x87\x88\xD6\xD0\xC4\x87\x88\xD6\xD0"
@@ -147,9 +148,10 @@ TEST(FindTextRandom, AgreesWithCharacterStepping) {
   };
   for (int round = 0; round < 20000; ++round) {
     const std::string& alphabet = round % 2 == 0 ? mixed : mostlyHigh;
-    const std::string text = pick(alphabet, random() % 40);
+    const std::size_t longest = round % 4 == 3 ? 160 : 40;
+    const std::string text = pick(alphabet, random() % longest);
     const std::string pattern = pick(alphabet, random() % 4);
-    const int start = static_cast<int>(random() % 44) - 2;
+    const int start = static_cast<int>(random() % (longest + 4)) - 2;
     const bool ignoreCase = random() % 2 == 0;
     ASSERT_EQ(FindText(text, pattern, start, ignoreCase),
               SteppingReference(text, pattern, start, ignoreCase))
