@@ -11,6 +11,10 @@
 #include <memory>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace brisca {
 
 namespace {
@@ -148,14 +152,52 @@ bool Utf8ToGbkInPlace(std::string& text, const Utf8StretchConverter& icu) {
       r = end;
       continue;
     }
-    // Chinese text: three-byte sequences one after another, four at a time, then one.
+    // Chinese text: three-byte sequences one after another, five at a time (SSE2, which every
+    // x86-64 has), four at a time, then one.
     // Both bytes of an entry are stored whatever its length: the second lands at most on
     // this sequence's own bytes, which are read by then.
     auto put = [&](std::uint32_t entry) {
       const auto stored = static_cast<std::uint16_t>(entry);
       std::memcpy(p + w, &stored, 2);
-      w += entry >> kLengthShift & 3;
+      w += entry >> kLengthShift;  // nothing above the length once kNotThreeBytes is ruled out
     };
+#if defined(__SSE2__)
+    while (r + 16 <= size) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + r));
+      // Leads 1110xxxx at bytes 0, 3, 6, 9 and 12, continuation bytes 10xxxxxx in between;
+      // byte 15 is not looked at.
+      const __m128i form = _mm_setr_epi8(-16, -64, -64, -16, -64, -64, -16, -64, -64, -16, -64, -64,
+                                         -16, -64, -64, 0);
+      const __m128i wanted = _mm_setr_epi8(-32, -128, -128, -32, -128, -128, -32, -128, -128, -32,
+                                           -128, -128, -32, -128, -128, 0);
+      if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(bytes, form), wanted)) != 0xFFFF) break;
+      // At each lead's place: the top byte of its code point, (lead & 0F) << 4 | c1 >> 2 & 0F,
+      // and the bottom one, (c1 & 03) << 6 | c2 & 3F. Shifts of 16-bit lanes, masked, shift
+      // the bytes.
+      const __m128i c1 = _mm_srli_si128(bytes, 1);
+      const __m128i c2 = _mm_srli_si128(bytes, 2);
+      const __m128i top = _mm_or_si128(
+          _mm_and_si128(_mm_slli_epi16(bytes, 4), _mm_set1_epi8(static_cast<char>(0xF0))),
+          _mm_and_si128(_mm_srli_epi16(c1, 2), _mm_set1_epi8(0x0F)));
+      const __m128i bottom =
+          _mm_or_si128(_mm_and_si128(_mm_slli_epi16(c1, 6), _mm_set1_epi8(static_cast<char>(0xC0))),
+                       _mm_and_si128(c2, _mm_set1_epi8(0x3F)));
+      const __m128i codes0 = _mm_unpacklo_epi8(bottom, top);  // code point of byte j at lane j
+      const __m128i codes8 = _mm_unpackhi_epi8(bottom, top);  // of byte 8 + j
+      const std::uint32_t e0 = table.entries[static_cast<unsigned>(_mm_extract_epi16(codes0, 0))];
+      const std::uint32_t e1 = table.entries[static_cast<unsigned>(_mm_extract_epi16(codes0, 3))];
+      const std::uint32_t e2 = table.entries[static_cast<unsigned>(_mm_extract_epi16(codes0, 6))];
+      const std::uint32_t e3 = table.entries[static_cast<unsigned>(_mm_extract_epi16(codes8, 1))];
+      const std::uint32_t e4 = table.entries[static_cast<unsigned>(_mm_extract_epi16(codes8, 4))];
+      if ((e0 | e1 | e2 | e3 | e4) & kNotThreeBytes) break;  // overlong, surrogate
+      put(e0);
+      put(e1);
+      put(e2);
+      put(e3);
+      put(e4);
+      r += 15;
+    }
+#endif
     while (r + 12 <= size) {
       std::uint64_t first, second;  // bytes r to r + 7, and r + 4 to r + 11
       std::memcpy(&first, p + r, 8);

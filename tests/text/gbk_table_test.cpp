@@ -105,9 +105,10 @@ TEST(GbkTable, MalformedUtf8ConvertsAsIcuConvertsIt) {
   }
 }
 
-// Runs of Chinese characters go four three-byte sequences at a time: whatever ends a run
-// (a malformed, overlong or surrogate sequence, a character of another length, one that
-// writes one byte or none) at every place of those twelve bytes, and the text's end too.
+// Runs of Chinese characters go several three-byte sequences at a time (five, then four):
+// whatever ends a run (a malformed, overlong or surrogate sequence, a character of another
+// length, one that writes one byte or none) at every place of those groups, and the text's
+// end too.
 TEST(GbkTable, WhatEndsARunOfChineseConvertsAsIcuConvertsIt) {
   const std::vector<std::string> enders = {
       "",
@@ -127,7 +128,7 @@ TEST(GbkTable, WhatEndsARunOfChineseConvertsAsIcuConvertsIt) {
   };
   const std::string chinese[] = {"\xE4\xB8\xAD", "\xE6\x96\x87", "\xE7\xBD\x91"};
   for (const std::string& ender : enders) {
-    for (std::size_t before = 0; before <= 13; ++before) {
+    for (std::size_t before = 0; before <= 21; ++before) {
       for (std::size_t after = 0; after <= 5; ++after) {
         std::string text;
         for (std::size_t i = 0; i < before; ++i) text += chinese[i % 3];
