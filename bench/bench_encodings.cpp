@@ -58,8 +58,7 @@ void BM_Utf8ToAnsiByIcu(benchmark::State& state) {
 BENCHMARK(BM_Utf8ToAnsiByIcu)->Unit(benchmark::kMillisecond);
 
 // A page already held, converted in its own storage (as the fetch does).
-void BM_Utf8ToAnsiInPlace(benchmark::State& state) {
-  const std::string& page = MixedUtf8Page();
+void ConvertInPlace(benchmark::State& state, const std::string& page) {
   for (auto _ : state) {
     std::string copy = page;
     brisca::Utf8ToAnsiInPlace(copy);
@@ -67,16 +66,14 @@ void BM_Utf8ToAnsiInPlace(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * page.size()));
 }
+
+void BM_Utf8ToAnsiInPlace(benchmark::State& state) {
+  ConvertInPlace(state, MixedUtf8Page());
+}
 BENCHMARK(BM_Utf8ToAnsiInPlace)->Unit(benchmark::kMillisecond);
 
 void BM_Utf8ToAnsiInPlaceChinesePage(benchmark::State& state) {
-  const std::string& page = ChineseUtf8Page();
-  for (auto _ : state) {
-    std::string copy = page;
-    brisca::Utf8ToAnsiInPlace(copy);
-    benchmark::DoNotOptimize(copy);
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * page.size()));
+  ConvertInPlace(state, ChineseUtf8Page());
 }
 BENCHMARK(BM_Utf8ToAnsiInPlaceChinesePage)->Unit(benchmark::kMicrosecond);
 
