@@ -5,11 +5,14 @@
 #include <unicode/ucnv.h>
 
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <vector>
+#include <mutex>
+#include <span>
+#include <string_view>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -22,15 +25,17 @@ namespace {
 // An entry: the GBK bytes ICU writes for a character, stored so that writing its low 16 bits
 // as two bytes puts them in order (the second one 0 for one byte), their number (0 for an
 // unassigned default-ignorable character ICU writes nothing for, 1 or 2) above them, and
-// kNotThreeBytes for the code points a well-formed three-byte sequence never has (below
-// U+0800, the surrogates), so that the loop over three-byte sequences needs no test of its own.
+// flags on top: kNotThreeBytes for the code points a well-formed three-byte sequence never
+// has (below U+0800, the surrogates), so that the loops over three-byte sequences need no test
+// of their own; kUnmade for a block of 256 code points not made yet; kByIcu for characters ICU
+// converts itself (a block whose conversion could not be read).
 constexpr std::uint32_t kLengthShift = 16;
 constexpr std::uint32_t kNotThreeBytes = 1u << 31;
-
-struct GbkTable {
-  bool made = false;
-  std::array<std::uint32_t, 0x10000> entries{};
-};
+constexpr std::uint32_t kUnmade = 1u << 30;
+constexpr std::uint32_t kByIcu = 1u << 29;
+constexpr std::uint32_t kFlags = kNotThreeBytes | kUnmade | kByIcu;
+constexpr std::uint32_t kBlockSize = 256;
+constexpr std::uint32_t kBlocks = 0x10000 / kBlockSize;
 
 std::uint32_t EntryOf(std::uint16_t bytes) {
   const unsigned first = bytes > 0xFF ? bytes >> 8 : bytes;
@@ -43,64 +48,123 @@ std::uint32_t EntryOf(std::uint16_t bytes) {
   return stored | length << kLengthShift;
 }
 
+bool IsThreeByteCode(std::uint32_t code) {
+  return code >= 0x800 && (code < 0xD800 || code > 0xDFFF);
+}
+
 struct ConverterCloser {
   void operator()(UConverter* converter) const noexcept { ucnv_close(converter); }
 };
 
-// Every code point from U+0002 to U+FFFF but the surrogates, each followed by U+0001, in one
-// call: no GBK character holds the byte 0x01 (lead bytes are 0x81 or more, trail bytes 0x40
-// or more), so the separators cut the output into the code points' own bytes. (Offsets would
-// say the same, but take ICU's slow path.) U+0001 is the byte 0x01, as in every code page here.
-std::unique_ptr<GbkTable> MakeTable() {
-  auto table = std::make_unique<GbkTable>();
-  UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<UConverter, ConverterCloser> gbk(ucnv_open("windows-936", &status));
-  if (U_FAILURE(status) || !gbk) return table;
-  status = U_ZERO_ERROR;
-  ucnv_setSubstChars(gbk.get(), "?", 1, &status);  // as the program's GBK converter
-  if (U_FAILURE(status)) return table;
-  std::vector<UChar> units;
-  std::vector<UChar> codes;
-  for (std::uint32_t unit = 2; unit <= 0xFFFF; ++unit) {
-    if (unit >= 0xD800 && unit <= 0xDFFF) continue;
-    codes.push_back(static_cast<UChar>(unit));
-    units.push_back(static_cast<UChar>(unit));
-    units.push_back(1);
+// The table is made a block at a time, the first time a page holds one of its characters:
+// a page uses few of the plane's 256 blocks, and asking ICU for all of them costs several
+// milliseconds at every start. Each entry is read and written whole (relaxed atomics, plain
+// moves on x86-64), so a thread reading an entry while another makes its block sees either
+// kUnmade or the made entry; the converter is used under the lock only.
+class GbkTable {
+ public:
+  GbkTable() {
+    for (auto& entry : entries_) entry.store(kUnmade, std::memory_order_relaxed);
+    UErrorCode status = U_ZERO_ERROR;
+    converter_.reset(ucnv_open("windows-936", &status));
+    if (U_FAILURE(status) || !converter_) return;
+    status = U_ZERO_ERROR;
+    ucnv_setSubstChars(converter_.get(), "?", 1, &status);  // as the program's GBK converter
+    opened_ = U_SUCCESS(status);
   }
-  std::vector<char> bytes(units.size() * 2);
-  status = U_ZERO_ERROR;
-  const int32_t length =
-      ucnv_fromUChars(gbk.get(), bytes.data(), static_cast<int32_t>(bytes.size()), units.data(),
-                      static_cast<int32_t>(units.size()), &status);
-  if (U_FAILURE(status) || length < 0) return table;
-  std::vector<std::uint16_t> mapped(0x10000, 0);  // lead << 8 | trail, or the one byte
-  mapped[1] = 1;
-  std::size_t code = 0;
-  std::size_t written = 0;  // bytes of the current code point
-  for (int32_t i = 0; i < length; ++i) {
-    const auto byte = static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)]);
-    if (code >= codes.size()) return table;
-    std::uint16_t& entry = mapped[codes[code]];
-    if (byte == 1) {
-      ++code;
-      written = 0;
-      continue;
-    }
-    // No GBK character is longer, and a lone 0x00 would read as no byte: not this converter.
-    if (++written > 2 || byte == 0) return table;
-    entry = static_cast<std::uint16_t>(entry << 8 | byte);
-  }
-  for (std::size_t unit = 0; unit < table->entries.size(); ++unit) {
-    const bool threeBytes = unit >= 0x800 && (unit < 0xD800 || unit > 0xDFFF);
-    table->entries[unit] = EntryOf(mapped[unit]) | (threeBytes ? 0 : kNotThreeBytes);
-  }
-  table->made = code == codes.size();
-  return table;
-}
 
-const GbkTable& Table() {
-  static const std::unique_ptr<GbkTable> table = MakeTable();
-  return *table;
+  bool Opened() const { return opened_; }
+
+  // The entry, which may still be kUnmade: the loops over many characters take it so.
+  std::uint32_t Peek(std::uint32_t code) const {
+    return entries_[code].load(std::memory_order_relaxed);
+  }
+
+  std::uint32_t Entry(std::uint32_t code) {
+    std::uint32_t entry = Peek(code);
+    if (entry & kUnmade) {
+      MakeBlock(code / kBlockSize);
+      entry = Peek(code);
+    }
+    return entry;
+  }
+
+ private:
+  // The block's code points (not U+0000, U+0001 or the surrogates), each followed by U+0001,
+  // in one call: no GBK character holds the byte 0x01 (lead bytes are 0x81 or more, trail
+  // bytes 0x40 or more), so the separators cut the output into the code points' own bytes.
+  // (Offsets would say the same, but take ICU's slow path.) U+0001 is the byte 0x01, as in
+  // every code page here. Each code point converts as it would alone, so it does not matter
+  // which block comes first.
+  void MakeBlock(std::uint32_t block) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (made_[block]) return;
+    const std::uint32_t first = block * kBlockSize;
+    std::array<std::uint16_t, kBlockSize> mapped{};  // lead << 8 | trail, or the one byte
+    std::array<UChar, 2 * kBlockSize> units{};
+    std::array<std::uint32_t, kBlockSize> codes{};
+    std::size_t count = 0;
+    std::size_t used = 0;
+    for (std::uint32_t code = first; code < first + kBlockSize; ++code) {
+      if (code < 2 || (code >= 0xD800 && code <= 0xDFFF)) continue;
+      codes[count++] = code;
+      units[used++] = static_cast<UChar>(code);
+      units[used++] = 1;
+    }
+    bool read = true;
+    if (count > 0) {
+      std::array<char, 4 * kBlockSize> bytes{};
+      UErrorCode status = U_ZERO_ERROR;
+      ucnv_reset(converter_.get());
+      const int32_t length =
+          ucnv_fromUChars(converter_.get(), bytes.data(), static_cast<int32_t>(bytes.size()),
+                          units.data(), static_cast<int32_t>(used), &status);
+      read = U_SUCCESS(status) && length >= 0 &&
+             ReadConversion({bytes.data(), static_cast<std::size_t>(length)}, {codes.data(), count},
+                            first, mapped);
+    }
+    if (first == 0) mapped[1] = 1;
+    for (std::uint32_t i = 0; i < kBlockSize; ++i) {
+      const std::uint32_t code = first + i;
+      const std::uint32_t flag = IsThreeByteCode(code) ? 0 : kNotThreeBytes;
+      const std::uint32_t entry = read ? EntryOf(mapped[i]) | flag : kByIcu | flag;
+      entries_[code].store(entry, std::memory_order_relaxed);
+    }
+    made_[block] = true;
+  }
+
+  // Cuts ICU's output at the separators into `mapped` (by code point less `first`); false
+  // when it is not what this converter writes.
+  static bool ReadConversion(std::string_view bytes, std::span<const std::uint32_t> codes,
+                             std::uint32_t first, std::array<std::uint16_t, kBlockSize>& mapped) {
+    std::size_t code = 0;
+    std::size_t written = 0;  // bytes of the current code point
+    for (const char c : bytes) {
+      const auto byte = static_cast<unsigned char>(c);
+      if (code >= codes.size()) return false;
+      std::uint16_t& entry = mapped[codes[code] - first];
+      if (byte == 1) {
+        ++code;
+        written = 0;
+        continue;
+      }
+      // No GBK character is longer, and a lone 0x00 would read as no byte.
+      if (++written > 2 || byte == 0) return false;
+      entry = static_cast<std::uint16_t>(entry << 8 | byte);
+    }
+    return code == codes.size();
+  }
+
+  std::array<std::atomic<std::uint32_t>, 0x10000> entries_;
+  std::mutex mutex_;
+  std::unique_ptr<UConverter, ConverterCloser> converter_;
+  std::array<bool, kBlocks> made_{};
+  bool opened_ = false;
+};
+
+GbkTable& Table() {
+  static GbkTable table;
+  return table;
 }
 
 bool IsContinuation(unsigned char byte) {
@@ -135,8 +199,8 @@ std::uint32_t DecodeShort(const unsigned char* p, std::size_t left, std::size_t&
 }  // namespace
 
 bool Utf8ToGbkInPlace(std::string& text, const Utf8StretchConverter& icu) {
-  const GbkTable& table = Table();
-  if (!table.made) return false;
+  GbkTable& table = Table();
+  if (!table.Opened()) return false;
   // GBK is never longer than the UTF-8 it comes from, so the output (up to `w`) never
   // overtakes the input (from `r`). Locals throughout: a byte written through `p` could
   // otherwise be the string's own size as far as the compiler knows.
@@ -159,7 +223,7 @@ bool Utf8ToGbkInPlace(std::string& text, const Utf8StretchConverter& icu) {
     auto put = [&](std::uint32_t entry) {
       const auto stored = static_cast<std::uint16_t>(entry);
       std::memcpy(p + w, &stored, 2);
-      w += entry >> kLengthShift;  // nothing above the length once kNotThreeBytes is ruled out
+      w += entry >> kLengthShift;  // nothing above the length once the flags are ruled out
     };
 #if defined(__SSE2__)
     while (r + 16 <= size) {
@@ -184,12 +248,12 @@ bool Utf8ToGbkInPlace(std::string& text, const Utf8StretchConverter& icu) {
                        _mm_and_si128(c2, _mm_set1_epi8(0x3F)));
       const __m128i codes0 = _mm_unpacklo_epi8(bottom, top);  // code point of byte j at lane j
       const __m128i codes8 = _mm_unpackhi_epi8(bottom, top);  // of byte 8 + j
-      const std::uint32_t e0 = table.entries[static_cast<unsigned>(_mm_extract_epi16(codes0, 0))];
-      const std::uint32_t e1 = table.entries[static_cast<unsigned>(_mm_extract_epi16(codes0, 3))];
-      const std::uint32_t e2 = table.entries[static_cast<unsigned>(_mm_extract_epi16(codes0, 6))];
-      const std::uint32_t e3 = table.entries[static_cast<unsigned>(_mm_extract_epi16(codes8, 1))];
-      const std::uint32_t e4 = table.entries[static_cast<unsigned>(_mm_extract_epi16(codes8, 4))];
-      if ((e0 | e1 | e2 | e3 | e4) & kNotThreeBytes) break;  // overlong, surrogate
+      const std::uint32_t e0 = table.Peek(static_cast<unsigned>(_mm_extract_epi16(codes0, 0)));
+      const std::uint32_t e1 = table.Peek(static_cast<unsigned>(_mm_extract_epi16(codes0, 3)));
+      const std::uint32_t e2 = table.Peek(static_cast<unsigned>(_mm_extract_epi16(codes0, 6)));
+      const std::uint32_t e3 = table.Peek(static_cast<unsigned>(_mm_extract_epi16(codes8, 1)));
+      const std::uint32_t e4 = table.Peek(static_cast<unsigned>(_mm_extract_epi16(codes8, 4)));
+      if ((e0 | e1 | e2 | e3 | e4) & kFlags) break;  // overlong, surrogate, not made yet
       put(e0);
       put(e1);
       put(e2);
@@ -212,11 +276,11 @@ bool Utf8ToGbkInPlace(std::string& text, const Utf8StretchConverter& icu) {
           (second & 0xC0C0F0C0C0F00000ull) != 0x8080E08080E00000ull) {
         break;
       }
-      const std::uint32_t e0 = table.entries[ThreeByteCode(first)];
-      const std::uint32_t e1 = table.entries[ThreeByteCode(first >> 24)];
-      const std::uint32_t e2 = table.entries[ThreeByteCode(second >> 16)];
-      const std::uint32_t e3 = table.entries[ThreeByteCode(second >> 40)];
-      if ((e0 | e1 | e2 | e3) & kNotThreeBytes) break;  // overlong, surrogate
+      const std::uint32_t e0 = table.Peek(ThreeByteCode(first));
+      const std::uint32_t e1 = table.Peek(ThreeByteCode(first >> 24));
+      const std::uint32_t e2 = table.Peek(ThreeByteCode(second >> 16));
+      const std::uint32_t e3 = table.Peek(ThreeByteCode(second >> 40));
+      if ((e0 | e1 | e2 | e3) & kFlags) break;
       put(e0);
       put(e1);
       put(e2);
@@ -228,15 +292,15 @@ bool Utf8ToGbkInPlace(std::string& text, const Utf8StretchConverter& icu) {
       std::memcpy(&word, p + r, 4);
       if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap32(word);
       if ((word & 0x00C0C0F0u) != 0x008080E0u) break;
-      const std::uint32_t entry = table.entries[ThreeByteCode(word)];
-      if (entry & kNotThreeBytes) break;
+      const std::uint32_t entry = table.Entry(ThreeByteCode(word));
+      if (entry & (kNotThreeBytes | kByIcu)) break;
       put(entry);
       r += 3;
     }
     if (r >= size || p[r] < 0x80) continue;
     std::size_t length = 0;
-    if (const std::uint32_t code = DecodeShort(p + r, size - r, length); length != 0) {
-      const std::uint32_t entry = table.entries[code];
+    const std::uint32_t code = DecodeShort(p + r, size - r, length);
+    if (const std::uint32_t entry = length != 0 ? table.Entry(code) : kByIcu; !(entry & kByIcu)) {
       const auto stored = static_cast<std::uint16_t>(entry);
       unsigned char bytes[2];
       std::memcpy(bytes, &stored, 2);

@@ -1,8 +1,9 @@
 #pragma once
 // UTF-8 to GBK without ICU on the way for the characters pages are made of: a table of the
 // GBK bytes ICU's own converter writes for each character of the Basic Multilingual Plane,
-// made from ICU once, at the first conversion. Every other stretch (a character beyond that
-// plane, or bytes that are no UTF-8) goes to ICU as it stands, so the output is ICU's.
+// made from ICU a block of 256 characters at a time, the first time one of them comes. Every
+// other stretch (a character beyond that plane, or bytes that are no UTF-8) goes to ICU as it
+// stands, so the output is ICU's.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -13,7 +14,7 @@ namespace brisca {
 using Utf8StretchConverter = std::function<void(std::string_view stretch, std::string& out)>;
 
 // Converts `text` (UTF-8, no zero byte) to GBK in its own storage. False, with `text` left
-// as it was, when the table could not be made (no ICU data): the caller then asks ICU.
+// as it was, when ICU's converter cannot be opened (no ICU data): the caller then asks ICU.
 bool Utf8ToGbkInPlace(std::string& text, const Utf8StretchConverter& icu);
 
 }  // namespace brisca
