@@ -74,33 +74,39 @@ char* WriteUnit(char* out, unsigned char lead, unsigned char trail) {
   return out + kPrivateLength;
 }
 
-// Sixteen bytes at `in`, each 0x81 to 0xFE, as eight pairs from `in` on: every such byte is
-// both a lead and a trail. Writes their 32 bytes at `out`; false, writing nothing, when a byte
-// is out of that range (or where SSE2, which every x86-64 has, is not there).
-bool WriteSixteenPairs(const unsigned char* in, char* out) {
+// The pairs of the bytes at `in` (`size` of them), sixteen at a time while all sixteen are
+// 0x81 to 0xFE: every such byte is both a lead and a trail. Writes their units at `out` and
+// gives the number of bytes read, a multiple of 16 (0 where SSE2, which every x86-64 has, is
+// not there).
+std::size_t WritePairRun(const unsigned char* in, std::size_t size, char* out) {
+  std::size_t done = 0;
 #if defined(__SSE2__)
-  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-  // Signed, b - 0x80 is 1 to 126 for the bytes wanted.
-  const __m128i centred = _mm_xor_si128(bytes, _mm_set1_epi8(static_cast<char>(0x80)));
-  const __m128i wanted = _mm_andnot_si128(_mm_cmpeq_epi8(centred, _mm_set1_epi8(127)),
-                                          _mm_cmpgt_epi8(centred, _mm_setzero_si128()));
-  if (_mm_movemask_epi8(wanted) != 0xFFFF) return false;
-  // A 16-bit lane holds lead | trail << 8; its unit's bytes are F3, B0 | lead >> 4, then
-  // 80 | (lead & 0F) << 2 | trail >> 6 and 80 | (trail & 3F), as in kUnitCodes.
-  const __m128i low = _mm_or_si128(_mm_set1_epi16(static_cast<short>(0xB0F3)),
-                                   _mm_and_si128(_mm_slli_epi16(bytes, 4), _mm_set1_epi16(0x0F00)));
-  const __m128i high = _mm_or_si128(
-      _mm_or_si128(_mm_set1_epi16(static_cast<short>(0x8080)),
-                   _mm_and_si128(_mm_slli_epi16(bytes, 2), _mm_set1_epi16(0x003C))),
-      _mm_or_si128(_mm_srli_epi16(bytes, 14), _mm_and_si128(bytes, _mm_set1_epi16(0x3F00))));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(low, high));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), _mm_unpackhi_epi16(low, high));
-  return true;
+  for (; done + 16 <= size; done += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + done));
+    // Signed, b - 0x80 is 1 to 126 for the bytes wanted.
+    const __m128i centred = _mm_xor_si128(bytes, _mm_set1_epi8(static_cast<char>(0x80)));
+    const __m128i wanted = _mm_andnot_si128(_mm_cmpeq_epi8(centred, _mm_set1_epi8(127)),
+                                            _mm_cmpgt_epi8(centred, _mm_setzero_si128()));
+    if (_mm_movemask_epi8(wanted) != 0xFFFF) break;
+    // A 16-bit lane holds lead | trail << 8; its unit's bytes are F3, B0 | lead >> 4, then
+    // 80 | (lead & 0F) << 2 | trail >> 6 and 80 | (trail & 3F), as in kUnitCodes.
+    const __m128i low =
+        _mm_or_si128(_mm_set1_epi16(static_cast<short>(0xB0F3)),
+                     _mm_and_si128(_mm_slli_epi16(bytes, 4), _mm_set1_epi16(0x0F00)));
+    const __m128i high = _mm_or_si128(
+        _mm_or_si128(_mm_set1_epi16(static_cast<short>(0x8080)),
+                     _mm_and_si128(_mm_slli_epi16(bytes, 2), _mm_set1_epi16(0x003C))),
+        _mm_or_si128(_mm_srli_epi16(bytes, 14), _mm_and_si128(bytes, _mm_set1_epi16(0x3F00))));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * done), _mm_unpacklo_epi16(low, high));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * done + 16),
+                     _mm_unpackhi_epi16(low, high));
+  }
 #else
   (void)in;
+  (void)size;
   (void)out;
-  return false;
 #endif
+  return done;
 }
 
 uint32_t ReadUnit(const unsigned char* in) {
@@ -159,10 +165,10 @@ std::size_t GbkToPrivateUnits(std::string_view gbk, Buffer& out) {
     // A run of characters that begin with a high byte: Chinese text, sixteen bytes at a time
     // while they are all leads and trails (i is a character's start throughout).
     do {
-      if (i + 16 <= size && WriteSixteenPairs(bytes + i, write)) {
-        write += 32;
-        i += 16;
-        continue;
+      if (const std::size_t run = WritePairRun(bytes + i, size - i, write); run > 0) {
+        write += 2 * run;
+        i += run;
+        if (i >= size || bytes[i] < 0x80) break;
       }
       if (i + 1 < size && IsLead(bytes[i]) && IsTrail(bytes[i + 1])) {
         write = WriteUnit(write, bytes[i], bytes[i + 1]);
