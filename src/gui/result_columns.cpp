@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "gui/window_texts.h"
+#include "http/address.h"
 #include "providers/source_registry.h"
+#include "text/ascii_case.h"
 #include "text/gbk.h"
 
 namespace brisca::gui {
@@ -26,10 +28,6 @@ constexpr std::array<ColumnFacts, kColumnCount> kColumns{{
     {texts::kSizeHeader, 80},
     {texts::kDateHeader, 100},
 }};
-
-char Lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 bool IsBlank(char c) {
   return c == ' ' || c == '\t';
@@ -63,15 +61,11 @@ std::string SourceNames(const std::vector<std::string>& sourceIds) {
 }
 
 std::string ExtractionCode(std::string_view address, const RowFields& fields) {
-  const std::size_t query = address.find('?');
-  if (query != std::string_view::npos) {
-    std::size_t at = query + 1;
-    while (at < address.size()) {
-      const std::size_t end = std::min(address.find_first_of("&#", at), address.size());
-      const std::string_view pair = address.substr(at, end - at);
-      if (pair.size() > 4 && pair.substr(0, 4) == "pwd=") return std::string(pair.substr(4));
-      if (end >= address.size() || address[end] == '#') break;
-      at = end + 1;
+  if (const std::size_t query = address.find('?'); query != std::string_view::npos) {
+    std::string_view fieldsPart = address.substr(query + 1);
+    fieldsPart = fieldsPart.substr(0, fieldsPart.find('#'));
+    if (const auto code = QueryField(fieldsPart, "pwd"); code && !code->empty()) {
+      return std::string(*code);
     }
   }
   return fields.code.value_or(std::string());
@@ -102,7 +96,7 @@ std::int64_t SizeInBytes(std::string_view text) {
   if (!digits) return -1;
   while (at < text.size() && IsBlank(text[at])) ++at;
   std::string unit;
-  for (; at < text.size() && !IsBlank(text[at]); ++at) unit += Lower(text[at]);
+  for (; at < text.size() && !IsBlank(text[at]); ++at) unit += AsciiLower(text[at]);
   while (at < text.size() && IsBlank(text[at])) ++at;
   if (at != text.size()) return -1;
   static const std::string bytesWord = Gbk("字节");

@@ -132,4 +132,17 @@ std::string ComposeAddress(const Address& address) {
   return text;
 }
 
+std::optional<std::string_view> QueryField(std::string_view query, std::string_view field) {
+  while (!query.empty()) {
+    const std::size_t amp = query.find('&');
+    const std::string_view pair = query.substr(0, amp);
+    if (pair.size() > field.size() && pair.starts_with(field) && pair[field.size()] == '=') {
+      return pair.substr(field.size() + 1);
+    }
+    if (amp == std::string_view::npos) break;
+    query.remove_prefix(amp + 1);
+  }
+  return std::nullopt;
+}
+
 }  // namespace brisca

@@ -44,4 +44,8 @@ std::optional<std::string> ResolveReference(std::string_view base, std::string_v
 // scheme://host[:port]path[?query][#fragment]: the port only when written, no user info.
 std::string ComposeAddress(const Address& address);
 
+// The value of `field` in a query "a=1&b=2" (as written, undecoded; the first one when the
+// field is there more than once); nothing when absent.
+std::optional<std::string_view> QueryField(std::string_view query, std::string_view field);
+
 }  // namespace brisca

@@ -1,5 +1,6 @@
 #include "links/http_address.h"
 
+#include "text/ascii_case.h"
 #include "text/text_search.h"
 
 namespace brisca {
@@ -25,8 +26,8 @@ std::string AsciiLower(std::string_view text) {
     char& c = lowered[i];
     if (static_cast<unsigned char>(c) >= 0x80) {
       ++i;  // a GBK character: its second byte is no letter
-    } else if (c >= 'A' && c <= 'Z') {
-      c = static_cast<char>(c - 'A' + 'a');
+    } else {
+      c = AsciiLower(c);
     }
   }
   return lowered;

@@ -3,20 +3,17 @@
 #include <algorithm>
 
 #include "links/http_address.h"
+#include "text/ascii_case.h"
 #include "text/gbk.h"
 
 namespace brisca {
 
 namespace {
 
-char LowerAscii(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool StartsWithIgnoringCase(std::string_view text, std::string_view start) {
   return text.size() >= start.size() &&
          std::equal(start.begin(), start.end(), text.begin(),
-                    [](char a, char b) { return a == LowerAscii(b); });
+                    [](char a, char b) { return a == AsciiLower(b); });
 }
 
 // Whether `host` (lower case, no trailing dot) is `entry` or a subdomain of it. `entry` is a
@@ -27,7 +24,7 @@ bool IsOnDomain(std::string_view host, std::string_view entry) {
   if (entry.empty() || host.size() < entry.size()) return false;
   const std::string_view tail = host.substr(host.size() - entry.size());
   const bool same = std::equal(entry.begin(), entry.end(), tail.begin(),
-                               [](char a, char b) { return LowerAscii(a) == b; });
+                               [](char a, char b) { return AsciiLower(a) == b; });
   return same && (host.size() == entry.size() || host[host.size() - entry.size() - 1] == '.');
 }
 

@@ -18,20 +18,6 @@ int SextetOf(char c) {
   return -1;
 }
 
-// The value of `field` in a query "a=1&b=2" (undecoded); nothing when absent.
-std::optional<std::string_view> QueryField(std::string_view query, std::string_view field) {
-  while (!query.empty()) {
-    const std::size_t amp = query.find('&');
-    const std::string_view pair = query.substr(0, amp);
-    if (pair.size() > field.size() && pair.starts_with(field) && pair[field.size()] == '=') {
-      return pair.substr(field.size() + 1);
-    }
-    if (amp == std::string_view::npos) break;
-    query.remove_prefix(amp + 1);
-  }
-  return std::nullopt;
-}
-
 bool IsAscii(std::string_view text) {
   for (const char c : text) {
     if (static_cast<unsigned char>(c) >= 0x80) return false;
