@@ -144,9 +144,16 @@ TEST(DefinitionLoader, ABadFileIsRefusedNamingFileLineAndKey) {
        "x.toml:3:10: Error while parsing string: unescaped control characters other than TAB "
        "(U+0009) are explicitly prohibited"},
       {"a character TOML allows only in strings", 3, "name = \"X\" 号",
-       "x.toml:3:12: a character outside a string or a comment must be ASCII"},
+       "x.toml:3:12: Error while parsing key-value pair: expected a comment or whitespace, saw "
+       "'号'"},
       {"a character after a backslash", 3, "name = \"X\\é\"",
-       "x.toml:3:11: an escape must be ASCII"},
+       "x.toml:3:11: Error while parsing string: unknown escape sequence '\\é'"},
+      // toml++ 3.3's own white-space test reaches undefined behaviour on punctuation like
+      // this, straight after a bare value or a key, unless built as the loader builds it.
+      {"punctuation straight after a bare value", 4, "revision = 6\"「」、。“é\"",
+       "x.toml:4:13: Error while parsing decimal integer: expected digit, saw '\"'"},
+      {"punctuation straight after a key", 4, "revision、= 6",
+       "x.toml:4:9: Error while parsing key-value pair: expected '=', saw '、'"},
       {"typo", 7, "pacnig = \"page\"", "x.toml:7:1: pacnig: unknown key"},
       {"typo in a table", 11, "step = []", "x.toml:11:1: count.step: unknown key"},
       {"missing key", 5, "", "x.toml:1:1: host: missing"},
@@ -154,6 +161,9 @@ TEST(DefinitionLoader, ABadFileIsRefusedNamingFileLineAndKey) {
       {"wrong choice", 6, "encoding = \"big5\"",
        "x.toml:6:12: encoding: must be one of \"utf-8\", \"gbk\""},
       {"schema", 1, "schema = 2", "x.toml:1:10: schema: this program reads schema 1"},
+      // A float too large for an integer, which toml++ 3.3 would convert without a range check.
+      {"schema as a float", 1, "schema = 2.6e28",
+       "x.toml:1:10: schema: this program reads schema 1"},
       {"id and file", 2, "id = \"y\"", "x.toml:2:6: id: the file of id \"y\" is named y.toml"},
       {"bad pattern", 15, "title_pattern = 't=\"(.*?\"'",
        "x.toml:15:17: results.title_pattern: the pattern does not compile"},
