@@ -4,8 +4,12 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include <thread>
 #else
+#include <semaphore.h>
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
 #endif
 
@@ -19,6 +23,15 @@ std::atomic<int> gRequests{0};
 std::atomic<bool> gRepeatDeferred{false};
 static_assert(std::atomic<int>::is_always_lock_free, "used from a signal handler");
 static_assert(std::atomic<bool>::is_always_lock_free, "used from a signal handler");
+
+#ifndef _WIN32
+// Posted by the handler (sem_post is async-signal-safe) so that a waiter needs no polling.
+sem_t& StopSemaphore() {
+  static sem_t semaphore;
+  [[maybe_unused]] static const int made = sem_init(&semaphore, 0, 0);
+  return semaphore;
+}
+#endif
 
 // Returns false when this is a repeated request and the process must end now.
 bool RecordRequest() {
@@ -49,7 +62,10 @@ BOOL WINAPI OnConsoleControl(DWORD event) {
 }
 #else
 void OnSignal(int) {
-  if (RecordRequest()) return;
+  if (RecordRequest()) {
+    sem_post(&StopSemaphore());
+    return;
+  }
   // Only async-signal-safe calls from here on: end the progress line, then leave.
   EndProgressLine();
   _exit(kExitInterrupted);
@@ -70,6 +86,7 @@ void InstallStopSignals(std::atomic<int>& stopFlag) {
   sigaddset(&action.sa_mask, SIGINT);
   sigaddset(&action.sa_mask, SIGTERM);
   action.sa_flags = SA_RESTART;
+  StopSemaphore();  // made before a handler can post it
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
 #endif
@@ -86,6 +103,30 @@ bool RepeatedStopRequested() {
 void EndAfterRepeatedStop() {
   EndProgressLine();
   std::_Exit(kExitInterrupted);
+}
+
+void WaitForStopRequest(std::chrono::milliseconds limit) {
+#ifdef _WIN32
+  std::this_thread::sleep_for(limit);
+#else
+  timespec until = {};
+  clock_gettime(CLOCK_MONOTONIC, &until);
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(limit);
+  until.tv_sec += static_cast<time_t>(seconds.count());
+  until.tv_nsec += static_cast<long>(std::chrono::nanoseconds(limit - seconds).count());
+  if (until.tv_nsec >= 1'000'000'000L) {
+    until.tv_nsec -= 1'000'000'000L;
+    ++until.tv_sec;
+  }
+  // An interrupted wait (EINTR) simply ends early; the caller looks at the flags again.
+  sem_clockwait(&StopSemaphore(), CLOCK_MONOTONIC, &until);
+#endif
+}
+
+void WakeStopWaiter() {
+#ifndef _WIN32
+  sem_post(&StopSemaphore());
+#endif
 }
 
 }  // namespace brisca::cli

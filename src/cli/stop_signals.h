@@ -3,6 +3,7 @@
 // its next stop test with the stop summary); the second ends the process at once with 130,
 // unless the run takes it itself (DeferRepeatedStop).
 #include <atomic>
+#include <chrono>
 
 namespace brisca::cli {
 
@@ -19,5 +20,10 @@ void DeferRepeatedStop();
 bool RepeatedStopRequested();
 // Ends the process with kExitInterrupted; standard output and error must be flushed.
 [[noreturn]] void EndAfterRepeatedStop();
+
+// Blocks until a stop request arrives, WakeStopWaiter is called or `limit` has passed (a
+// wake-up that comes while nobody waits ends the next wait at once).
+void WaitForStopRequest(std::chrono::milliseconds limit);
+void WakeStopWaiter();
 
 }  // namespace brisca::cli

@@ -9,8 +9,9 @@ namespace brisca::cli {
 
 namespace {
 
-// How often the flags are read: short next to a person's two presses of Ctrl+C.
-constexpr auto kPoll = std::chrono::milliseconds(10);
+// A stop request by signal wakes the watch at once; a stop flag set by the program itself
+// (a saved page that could not be written) is seen within this.
+constexpr auto kFlagPoll = std::chrono::milliseconds(200);
 
 }  // namespace
 
@@ -22,6 +23,7 @@ StopWatch::StopWatch(Console& console, const std::atomic<int>& stopFlag)
 
 StopWatch::~StopWatch() {
   thread_.request_stop();
+  WakeStopWaiter();
 }
 
 void StopWatch::Watch(const std::stop_token& done) {
@@ -35,7 +37,7 @@ void StopWatch::Watch(const std::stop_token& done) {
       console_.EndProgress();  // writes the rows kept, ends the progress line
       EndAfterRepeatedStop();
     }
-    std::this_thread::sleep_for(kPoll);
+    WaitForStopRequest(kFlagPoll);
   }
 }
 
