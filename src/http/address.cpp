@@ -33,11 +33,13 @@ void LowerAscii(std::string& text) {
   }
 }
 
-// The text between "//" and the first "/", "?" or "#" after it: the authority as written.
+// The text between the "//" right after the scheme and the first "/", "?" or "#" after it:
+// the authority as written; empty when the scheme is not followed by "//" (libcurl reads
+// "http:/host/" too, and a "//" further on, in a query, is no authority).
 std::string_view WrittenAuthority(std::string_view text) {
-  const size_t start = text.find("//");
-  if (start == std::string_view::npos) return {};
-  std::string_view rest = text.substr(start + 2);
+  const size_t colon = text.find(':');
+  if (colon == std::string_view::npos || text.substr(colon + 1, 2) != "//") return {};
+  std::string_view rest = text.substr(colon + 3);
   return rest.substr(0, rest.find_first_of("/?#"));
 }
 
@@ -82,6 +84,20 @@ std::optional<Address> ParseAddress(std::string_view text) {
   LowerAscii(address.scheme);
   address.host = std::move(*host);
   LowerAscii(address.host);
+  // libcurl decodes a host written with percent escapes, but then reads the decoded text as
+  // it stands, where the same text written plainly is read again: "%31%31" stays "11", and
+  // "11" is 0.0.0.11 in the address the request is then made with. Such a host must read
+  // the same written plainly.
+  if (authority.find('%') != std::string_view::npos) {
+    UrlHandle plain(curl_url());
+    const std::string plainText = address.scheme + "://" + address.host + "/";
+    if (!plain || curl_url_set(plain.get(), CURLUPART_URL, plainText.c_str(),
+                               CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
+      return std::nullopt;
+    }
+    const auto plainHost = Part(plain.get(), CURLUPART_HOST);
+    if (!plainHost || *plainHost != address.host) return std::nullopt;
+  }
   address.hasUserInfo = Part(url.get(), CURLUPART_USER).has_value() ||
                         Part(url.get(), CURLUPART_PASSWORD).has_value() ||
                         Part(url.get(), CURLUPART_OPTIONS).has_value();

@@ -20,6 +20,7 @@ TEST(ParseAddress, ReadsTheAuthorityAsTheConnectionWould) {
       {"http://127.0.0.1:18091\\@pan.baidu.com/s/x", "pan.baidu.com", 80, true, true},
       {"http://pan.baidu.com./s/%2e", "pan.baidu.com.", 80, false, false},
       {"http://[::1]:8080/a", "[::1]", 8080, false, false},
+      {"http://ex%61mple.COM/a", "example.com", 80, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -39,7 +40,11 @@ TEST(ParseAddress, RefusesWhatIsNoAbsoluteAddress) {
         // 0x81 0x40 is one GBK character; libcurl would read its second byte as "@".
         "http://a.example\x81\x40"
         "b/p",
-        "http://\xCD\xF8.example/"}) {
+        "http://\xCD\xF8.example/",
+        // A host that reads differently once decoded: "11" written plainly is 0.0.0.11.
+        "http://%31%31:8080/", "http://a%40b/",
+        // One slash: the "//" of the query is no authority.
+        "http:/%31/x?a=//b", "http:/example.com/x?a=//b"}) {
     SCOPED_TRACE(text);
     EXPECT_FALSE(ParseAddress(text).has_value());
   }
