@@ -19,6 +19,12 @@ struct CurlText {
   ~CurlText() { curl_free(text); }
 };
 
+// Reads (or, on a handle holding an address, resolves) `text`, any scheme with an authority.
+bool SetUrl(CURLU* url, const std::string& text) {
+  return url != nullptr &&
+         curl_url_set(url, CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK;
+}
+
 std::optional<std::string> Part(CURLU* url, CURLUPart part, unsigned flags = 0) {
   CurlText value;
   if (curl_url_get(url, part, &value.text, flags) != CURLUE_OK || value.text == nullptr) {
@@ -72,10 +78,7 @@ std::optional<Address> ParseAddress(std::string_view text) {
   const std::string_view authority = WrittenAuthority(*written);
   if (authority.empty() || HasHighByte(authority)) return std::nullopt;
   UrlHandle url(curl_url());
-  if (!url || curl_url_set(url.get(), CURLUPART_URL, written->c_str(), CURLU_NON_SUPPORT_SCHEME) !=
-                  CURLUE_OK) {
-    return std::nullopt;
-  }
+  if (!SetUrl(url.get(), *written)) return std::nullopt;
   Address address;
   auto scheme = Part(url.get(), CURLUPART_SCHEME);
   auto host = Part(url.get(), CURLUPART_HOST);
@@ -90,11 +93,7 @@ std::optional<Address> ParseAddress(std::string_view text) {
   // the same written plainly.
   if (authority.find('%') != std::string_view::npos) {
     UrlHandle plain(curl_url());
-    const std::string plainText = address.scheme + "://" + address.host + "/";
-    if (!plain || curl_url_set(plain.get(), CURLUPART_URL, plainText.c_str(),
-                               CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
-      return std::nullopt;
-    }
+    if (!SetUrl(plain.get(), address.scheme + "://" + address.host + "/")) return std::nullopt;
     const auto plainHost = Part(plain.get(), CURLUPART_HOST);
     if (!plainHost || *plainHost != address.host) return std::nullopt;
   }
@@ -129,13 +128,7 @@ std::optional<std::string> ResolveReference(std::string_view base, std::string_v
     return std::nullopt;
   }
   UrlHandle url(curl_url());
-  if (!url ||
-      curl_url_set(url.get(), CURLUPART_URL, baseText->c_str(), CURLU_NON_SUPPORT_SCHEME) !=
-          CURLUE_OK ||
-      curl_url_set(url.get(), CURLUPART_URL, referenceText->c_str(), CURLU_NON_SUPPORT_SCHEME) !=
-          CURLUE_OK) {
-    return std::nullopt;
-  }
+  if (!SetUrl(url.get(), *baseText) || !SetUrl(url.get(), *referenceText)) return std::nullopt;
   return Part(url.get(), CURLUPART_URL);
 }
 
