@@ -5,18 +5,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "support/run_row.h"
+
 namespace brisca {
 namespace {
 
 using ::testing::ElementsAre;
-
-RunRow Row(std::string source, std::string address) {
-  RunRow row;
-  row.sourceId = std::move(source);
-  row.address = std::move(address);
-  row.title = "t";
-  return row;
-}
 
 TEST(FoldedRows, AWaitingRowGathersEverySourceThatFoundIt) {
   FoldedRows rows(true);

@@ -9,20 +9,13 @@
 #include <cstdlib>
 #include <future>
 #include <mutex>
+#include "support/run_row.h"
 #include "text/gbk.h"
 
 namespace brisca {
 namespace {
 
 using ::testing::ElementsAre;
-
-RunRow Row(std::string source, std::string address) {
-  RunRow row;
-  row.sourceId = std::move(source);
-  row.title = "t";
-  row.address = std::move(address);
-  return row;
-}
 
 // No request leaves the process: /s/dead… is removed, anything else busy (unknown).
 LinkAnswer FakeFetch(const std::string& address) {
