@@ -4,6 +4,7 @@
 #include <string>
 
 #include "text/encodings.h"
+#include "text/gbk_table.h"
 
 namespace {
 
@@ -76,6 +77,22 @@ void BM_Utf8ToAnsiInPlaceChinesePage(benchmark::State& state) {
   ConvertInPlace(state, ChineseUtf8Page());
 }
 BENCHMARK(BM_Utf8ToAnsiInPlaceChinesePage)->Unit(benchmark::kMicrosecond);
+
+// What a page read in place of its GBK form costs instead of its conversion: the check that
+// it may be, over the same pages.
+void ReadAsGbk(benchmark::State& state, const std::string& page) {
+  std::size_t gbkBytes = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(brisca::Utf8ReadsAsGbk(page, gbkBytes));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * page.size()));
+}
+void BM_Utf8ReadsAsGbkChinesePage(benchmark::State& state) {
+  ReadAsGbk(state, ChineseUtf8Page());
+}
+BENCHMARK(BM_Utf8ReadsAsGbkChinesePage)->Unit(benchmark::kMicrosecond);
+void BM_Utf8ReadsAsGbkMixedPage(benchmark::State& state) {
+  ReadAsGbk(state, MixedUtf8Page());
+}
+BENCHMARK(BM_Utf8ReadsAsGbkMixedPage)->Unit(benchmark::kMicrosecond);
 
 void BM_AnsiToUtf8(benchmark::State& state) {
   const std::string gbk = brisca::Utf8ToAnsi(MixedUtf8Page());

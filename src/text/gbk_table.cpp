@@ -17,6 +17,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace brisca {
 
@@ -28,11 +31,16 @@ namespace {
 // flags on top: kNotThreeBytes for the code points a well-formed three-byte sequence never
 // has (below U+0800, the surrogates), so that the loops over three-byte sequences need no test
 // of their own; kUnmade for a block of 256 code points not made yet; kByIcu for characters ICU
-// converts itself (a block whose conversion could not be read).
+// converts itself (a block whose conversion could not be read); kNotAlike for a character
+// whose GBK form is not one non-ASCII character that ICU reads back as the same code point
+// (a substitute "?", nothing, or a mapping one way only), which the conversion takes like any
+// other but which keeps a text from being read in place of its GBK form (Utf8ReadsAsGbk).
 constexpr std::uint32_t kLengthShift = 16;
+constexpr std::uint32_t kLengthMask = 3;
 constexpr std::uint32_t kNotThreeBytes = 1u << 31;
 constexpr std::uint32_t kUnmade = 1u << 30;
 constexpr std::uint32_t kByIcu = 1u << 29;
+constexpr std::uint32_t kNotAlike = 1u << 28;
 constexpr std::uint32_t kFlags = kNotThreeBytes | kUnmade | kByIcu;
 constexpr std::uint32_t kBlockSize = 256;
 constexpr std::uint32_t kBlocks = 0x10000 / kBlockSize;
@@ -89,6 +97,24 @@ class GbkTable {
     return entry;
   }
 
+  // Whether every character of U+4E00 to U+9EFF (CJK Unified Ideographs, all in GBK) is
+  // alike in both forms, two bytes of GBK each: then a run of them needs no look into the
+  // table (Utf8ReadsAsGbk). Asked of ICU once, making the 81 blocks (under a millisecond).
+  bool IdeographsAlike() {
+    std::call_once(ideographsChecked_, [this] {
+      bool alike = true;
+      for (std::uint32_t code = kFirstIdeograph; code <= kLastIdeograph && alike; ++code) {
+        const std::uint32_t entry = Entry(code);
+        alike = !(entry & (kByIcu | kNotAlike)) && (entry >> kLengthShift & kLengthMask) == 2;
+      }
+      ideographsAlike_ = alike;
+    });
+    return ideographsAlike_;
+  }
+
+  static constexpr std::uint32_t kFirstIdeograph = 0x4E00;
+  static constexpr std::uint32_t kLastIdeograph = 0x9EFF;
+
  private:
   // The block's code points (not U+0000, U+0001 or the surrogates), each followed by U+0001,
   // in one call: no GBK character holds the byte 0x01 (lead bytes are 0x81 or more, trail
@@ -124,13 +150,56 @@ class GbkTable {
                             first, mapped);
     }
     if (first == 0) mapped[1] = 1;
+    std::array<bool, kBlockSize> alike{};
+    if (read) ReadBack(first, mapped, alike);
     for (std::uint32_t i = 0; i < kBlockSize; ++i) {
       const std::uint32_t code = first + i;
-      const std::uint32_t flag = IsThreeByteCode(code) ? 0 : kNotThreeBytes;
-      const std::uint32_t entry = read ? EntryOf(mapped[i]) | flag : kByIcu | flag;
+      std::uint32_t flags = IsThreeByteCode(code) ? 0 : kNotThreeBytes;
+      if (!alike[i]) flags |= kNotAlike;
+      const std::uint32_t entry = read ? EntryOf(mapped[i]) | flags : kByIcu | flags;
       entries_[code].store(entry, std::memory_order_relaxed);
     }
     made_[block] = true;
+  }
+
+  // Which of the block's code points ICU reads back from their GBK bytes as themselves, for
+  // those written as one non-ASCII character: the characters again each followed by 0x01
+  // (U+0001 in every code page here), in one call the other way.
+  void ReadBack(std::uint32_t first, const std::array<std::uint16_t, kBlockSize>& mapped,
+                std::array<bool, kBlockSize>& alike) {
+    std::array<char, 3 * kBlockSize> bytes{};
+    std::array<std::uint32_t, kBlockSize> codes{};
+    std::size_t count = 0;
+    std::size_t used = 0;
+    for (std::uint32_t i = 0; i < kBlockSize; ++i) {
+      const std::uint16_t gbk = mapped[i];
+      if (gbk < 0x80) continue;  // ASCII (the substitute among them) or nothing at all
+      if (gbk > 0xFF) bytes[used++] = static_cast<char>(gbk >> 8);
+      bytes[used++] = static_cast<char>(gbk & 0xFF);
+      bytes[used++] = 1;
+      codes[count++] = first + i;
+    }
+    if (count == 0) return;
+    std::array<UChar, 3 * kBlockSize> units{};
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_reset(converter_.get());
+    const int32_t length =
+        ucnv_toUChars(converter_.get(), units.data(), static_cast<int32_t>(units.size()),
+                      bytes.data(), static_cast<int32_t>(used), &status);
+    if (U_FAILURE(status) || length < 0) return;  // none counts as alike
+    // Each character must read as one unit, its own code point, before its separator; output
+    // that does not cut into one piece a character leaves them all unlike.
+    std::array<bool, kBlockSize> found{};
+    std::size_t code = 0;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(length); ++i) {
+      if (units[i] != 1) continue;
+      if (code == count) return;
+      found[codes[code] - first] = i - start == 1 && units[start] == codes[code];
+      ++code;
+      start = i + 1;
+    }
+    if (code == count && start == static_cast<std::size_t>(length)) alike = found;
   }
 
   // Cuts ICU's output at the separators into `mapped` (by code point less `first`); false
@@ -160,6 +229,8 @@ class GbkTable {
   std::unique_ptr<UConverter, ConverterCloser> converter_;
   std::array<bool, kBlocks> made_{};
   bool opened_ = false;
+  std::once_flag ideographsChecked_;
+  bool ideographsAlike_ = false;
 };
 
 GbkTable& Table() {
@@ -196,6 +267,35 @@ std::uint32_t DecodeShort(const unsigned char* p, std::size_t left, std::size_t&
   return (lead & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
 }
 
+#if defined(__SSE2__)
+// Whether bytes 0 to 14 are five three-byte sequences in form: leads 1110xxxx at 0, 3, 6, 9
+// and 12, continuation bytes 10xxxxxx in between (byte 15 is not looked at).
+bool FiveThreeByteSequences(__m128i bytes) {
+  const __m128i form =
+      _mm_setr_epi8(-16, -64, -64, -16, -64, -64, -16, -64, -64, -16, -64, -64, -16, -64, -64, 0);
+  const __m128i wanted = _mm_setr_epi8(-32, -128, -128, -32, -128, -128, -32, -128, -128, -32, -128,
+                                       -128, -32, -128, -128, 0);
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(bytes, form), wanted)) == 0xFFFF;
+}
+
+// Their code points: at each lead's place the top byte of its code point,
+// (lead & 0F) << 4 | c1 >> 2 & 0F, and the bottom one, (c1 & 03) << 6 | c2 & 3F (shifts of
+// 16-bit lanes, masked, shift the bytes); so lane j of `low` holds the code point of the
+// sequence at byte j, lane j of `high` that at byte 8 + j: lanes 0, 3 and 6, then 1 and 4.
+void CodePointsOfFive(__m128i bytes, __m128i& low, __m128i& high) {
+  const __m128i c1 = _mm_srli_si128(bytes, 1);
+  const __m128i c2 = _mm_srli_si128(bytes, 2);
+  const __m128i top =
+      _mm_or_si128(_mm_and_si128(_mm_slli_epi16(bytes, 4), _mm_set1_epi8(static_cast<char>(0xF0))),
+                   _mm_and_si128(_mm_srli_epi16(c1, 2), _mm_set1_epi8(0x0F)));
+  const __m128i bottom =
+      _mm_or_si128(_mm_and_si128(_mm_slli_epi16(c1, 6), _mm_set1_epi8(static_cast<char>(0xC0))),
+                   _mm_and_si128(c2, _mm_set1_epi8(0x3F)));
+  low = _mm_unpacklo_epi8(bottom, top);
+  high = _mm_unpackhi_epi8(bottom, top);
+}
+#endif
+
 }  // namespace
 
 bool Utf8ToGbkInPlace(std::string& text, const Utf8StretchConverter& icu) {
@@ -223,31 +323,14 @@ bool Utf8ToGbkInPlace(std::string& text, const Utf8StretchConverter& icu) {
     auto put = [&](std::uint32_t entry) {
       const auto stored = static_cast<std::uint16_t>(entry);
       std::memcpy(p + w, &stored, 2);
-      w += entry >> kLengthShift;  // nothing above the length once the flags are ruled out
+      w += entry >> kLengthShift & kLengthMask;
     };
 #if defined(__SSE2__)
     while (r + 16 <= size) {
       const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + r));
-      // Leads 1110xxxx at bytes 0, 3, 6, 9 and 12, continuation bytes 10xxxxxx in between;
-      // byte 15 is not looked at.
-      const __m128i form = _mm_setr_epi8(-16, -64, -64, -16, -64, -64, -16, -64, -64, -16, -64, -64,
-                                         -16, -64, -64, 0);
-      const __m128i wanted = _mm_setr_epi8(-32, -128, -128, -32, -128, -128, -32, -128, -128, -32,
-                                           -128, -128, -32, -128, -128, 0);
-      if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(bytes, form), wanted)) != 0xFFFF) break;
-      // At each lead's place: the top byte of its code point, (lead & 0F) << 4 | c1 >> 2 & 0F,
-      // and the bottom one, (c1 & 03) << 6 | c2 & 3F. Shifts of 16-bit lanes, masked, shift
-      // the bytes.
-      const __m128i c1 = _mm_srli_si128(bytes, 1);
-      const __m128i c2 = _mm_srli_si128(bytes, 2);
-      const __m128i top = _mm_or_si128(
-          _mm_and_si128(_mm_slli_epi16(bytes, 4), _mm_set1_epi8(static_cast<char>(0xF0))),
-          _mm_and_si128(_mm_srli_epi16(c1, 2), _mm_set1_epi8(0x0F)));
-      const __m128i bottom =
-          _mm_or_si128(_mm_and_si128(_mm_slli_epi16(c1, 6), _mm_set1_epi8(static_cast<char>(0xC0))),
-                       _mm_and_si128(c2, _mm_set1_epi8(0x3F)));
-      const __m128i codes0 = _mm_unpacklo_epi8(bottom, top);  // code point of byte j at lane j
-      const __m128i codes8 = _mm_unpackhi_epi8(bottom, top);  // of byte 8 + j
+      if (!FiveThreeByteSequences(bytes)) break;
+      __m128i codes0, codes8;
+      CodePointsOfFive(bytes, codes0, codes8);
       const std::uint32_t e0 = table.Peek(static_cast<unsigned>(_mm_extract_epi16(codes0, 0)));
       const std::uint32_t e1 = table.Peek(static_cast<unsigned>(_mm_extract_epi16(codes0, 3)));
       const std::uint32_t e2 = table.Peek(static_cast<unsigned>(_mm_extract_epi16(codes0, 6)));
@@ -304,7 +387,7 @@ bool Utf8ToGbkInPlace(std::string& text, const Utf8StretchConverter& icu) {
       const auto stored = static_cast<std::uint16_t>(entry);
       unsigned char bytes[2];
       std::memcpy(bytes, &stored, 2);
-      const std::uint32_t count = entry >> kLengthShift & 3;
+      const std::uint32_t count = entry >> kLengthShift & kLengthMask;
       for (std::uint32_t i = 0; i < count; ++i) p[w++] = bytes[i];
       r += length;
       continue;
@@ -330,6 +413,126 @@ bool Utf8ToGbkInPlace(std::string& text, const Utf8StretchConverter& icu) {
     }
   }
   text.resize(w);
+  return true;
+}
+
+namespace {
+
+// Whether the 16 bytes at `r` (within the text) begin with five ideographs, each taken when
+// the top byte of its code point, (lead & 0F) << 4 | c1 >> 2 & 0F, is 4E to 9E (U+4E00 to
+// U+9EFF; the rest of the range goes through the table). A byte is in that span when its
+// distance from 4E, less the span, saturates at 0.
+bool FiveIdeographs(const unsigned char* p, std::size_t size, std::size_t r) {
+#if defined(__SSE2__)
+  if (r + 16 > size) return false;
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + r));
+  if (!FiveThreeByteSequences(bytes)) return false;
+  const __m128i top =
+      _mm_or_si128(_mm_and_si128(_mm_slli_epi16(bytes, 4), _mm_set1_epi8(static_cast<char>(0xF0))),
+                   _mm_and_si128(_mm_srli_epi16(_mm_srli_si128(bytes, 1), 2), _mm_set1_epi8(0x0F)));
+  const __m128i over =
+      _mm_subs_epu8(_mm_sub_epi8(top, _mm_set1_epi8(0x4E)), _mm_set1_epi8(0x9E - 0x4E));
+  const int inSpan = _mm_movemask_epi8(_mm_cmpeq_epi8(over, _mm_setzero_si128()));
+  return (inSpan & 0x1249) == 0x1249;  // the leads' places: 0, 3, 6, 9 and 12
+#else
+  (void)p;
+  (void)size;
+  (void)r;
+  return false;
+#endif
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define BRISCA_AVX2_RUNS 1
+// Ten at a time, the two halves of an AVX2 register each holding a 16-byte piece 15 bytes
+// from the other; for processors that have AVX2.
+__attribute__((target("avx2"))) std::size_t TenIdeographsAtATime(const unsigned char* p,
+                                                                 std::size_t size, std::size_t r) {
+  const __m256i form = _mm256_setr_epi8(-16, -64, -64, -16, -64, -64, -16, -64, -64, -16, -64, -64,
+                                        -16, -64, -64, 0, -16, -64, -64, -16, -64, -64, -16, -64,
+                                        -64, -16, -64, -64, -16, -64, -64, 0);
+  const __m256i wanted = _mm256_setr_epi8(
+      -32, -128, -128, -32, -128, -128, -32, -128, -128, -32, -128, -128, -32, -128, -128, 0, -32,
+      -128, -128, -32, -128, -128, -32, -128, -128, -32, -128, -128, -32, -128, -128, 0);
+  const __m256i least = _mm256_set1_epi8(0x4E);
+  const __m256i span = _mm256_set1_epi8(0x9E - 0x4E);
+  while (r + 31 <= size) {
+    const __m256i bytes = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + r))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + r + 15)), 1);
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_and_si256(bytes, form), wanted)) != -1) {
+      break;
+    }
+    const __m256i top = _mm256_or_si256(
+        _mm256_and_si256(_mm256_slli_epi16(bytes, 4), _mm256_set1_epi8(static_cast<char>(0xF0))),
+        _mm256_and_si256(_mm256_srli_epi16(_mm256_srli_si256(bytes, 1), 2),
+                         _mm256_set1_epi8(0x0F)));
+    const __m256i over = _mm256_subs_epu8(_mm256_sub_epi8(top, least), span);
+    const auto inSpan = static_cast<unsigned>(
+        _mm256_movemask_epi8(_mm256_cmpeq_epi8(over, _mm256_setzero_si256())));
+    if ((inSpan & 0x12491249u) != 0x12491249u) break;
+    r += 30;
+  }
+  return r;
+}
+#endif
+
+// The end of the run of ideographs from `r` on: `r` plus a multiple of 15. One piece first:
+// most non-ASCII characters of a page of markup start no run.
+std::size_t IdeographRunEnd(const unsigned char* p, std::size_t size, std::size_t r) {
+  if (!FiveIdeographs(p, size, r)) return r;
+  r += 15;
+#if defined(BRISCA_AVX2_RUNS)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) r = TenIdeographsAtATime(p, size, r);
+#endif
+  while (FiveIdeographs(p, size, r)) r += 15;
+  return r;
+}
+
+}  // namespace
+
+bool Utf8ReadsAsGbk(std::string_view utf8, std::size_t& gbkBytes) {
+  GbkTable& table = Table();
+  if (!table.Opened() || utf8.find('\0') != std::string_view::npos) return false;
+  const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+  const std::size_t size = utf8.size();
+  const bool ideographs = table.IdeographsAlike();
+  std::size_t r = 0;
+  std::size_t gbk = 0;
+  while (r < size) {
+    if (p[r] < 0x80) {
+      const std::size_t end = AsciiRunEnd(p, size, r);
+      gbk += end - r;
+      r = end;
+      continue;
+    }
+    if (ideographs) {
+      const std::size_t end = IdeographRunEnd(p, size, r);
+      gbk += (end - r) / 3 * 2;
+      r = end;
+    }
+    // Three-byte sequences one at a time, then any other.
+    while (r + 4 <= size) {
+      std::uint32_t word;
+      std::memcpy(&word, p + r, 4);
+      if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap32(word);
+      if ((word & 0x00C0C0F0u) != 0x008080E0u) break;
+      const std::uint32_t entry = table.Entry(ThreeByteCode(word));
+      if (entry & (kNotThreeBytes | kByIcu | kNotAlike)) return false;
+      gbk += entry >> kLengthShift & kLengthMask;
+      r += 3;
+    }
+    if (r >= size || p[r] < 0x80) continue;
+    std::size_t length = 0;
+    const std::uint32_t code = DecodeShort(p + r, size - r, length);
+    if (length == 0) return false;  // no UTF-8, or a character beyond the table's plane
+    const std::uint32_t entry = table.Entry(code);
+    if (entry & (kByIcu | kNotAlike)) return false;
+    gbk += entry >> kLengthShift & kLengthMask;
+    r += length;
+  }
+  gbkBytes = gbk;
   return true;
 }
 

@@ -17,4 +17,12 @@ using Utf8StretchConverter = std::function<void(std::string_view stretch, std::s
 // as it was, when ICU's converter cannot be opened (no ICU data): the caller then asks ICU.
 bool Utf8ToGbkInPlace(std::string& text, const Utf8StretchConverter& icu);
 
+// Whether `utf8` may be read in place of its GBK form, character for character: well-formed
+// UTF-8 without a zero byte, each character ASCII or one that converts to one non-ASCII GBK
+// character which converts back to it. Then the two forms hold the same characters in the
+// same order (the ASCII ones the same bytes), so a search, a deletion or a pattern finds in
+// one what it finds in the other, and the GBK form of any piece is that piece converted.
+// `gbkBytes` is then the size of the GBK form (of Utf8ToAnsi); untouched otherwise.
+bool Utf8ReadsAsGbk(std::string_view utf8, std::size_t& gbkBytes);
+
 }  // namespace brisca
