@@ -3,6 +3,7 @@
 
 #include "fuzz_input.h"
 #include "text/encodings.h"
+#include "text/gbk_table.h"
 
 namespace {
 bool ValidUtf8(std::string_view s) {
@@ -29,6 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string gbk = brisca::Utf8ToAnsi(text);
   // GBK text that came out of a conversion survives the trip through UTF-8 unchanged.
   if (brisca::Utf8ToAnsi(brisca::AnsiToUtf8(gbk)) != gbk) std::abort();
+  // A text that may be read in place of its GBK form comes back whole from it, and says its
+  // size.
+  if (std::size_t gbkBytes = 0; brisca::Utf8ReadsAsGbk(text, gbkBytes)) {
+    if (gbkBytes != gbk.size() || brisca::AnsiToUtf8(gbk) != text) std::abort();
+  }
   (void)brisca::Big5ToGbk(text);
   (void)brisca::ToSimplifiedChinese(gbk);
   for (int cp : {brisca::kCodePageAnsi, brisca::kCodePageGbk, brisca::kCodePageBig5,

@@ -9,6 +9,7 @@
 #include "providers/page_count.h"
 #include "providers/page_trace.h"
 #include "providers/source_interpreter.h"
+#include "text/encodings.h"
 
 namespace brisca {
 
@@ -17,15 +18,16 @@ namespace {
 // One page as the layouts read it: parsed once, when the first parsed-form layout asks.
 class PageReading {
  public:
-  PageReading(std::string_view page, std::string_view address) : page_(page), address_(address) {}
-  std::string_view Page() const { return page_; }
+  PageReading(const PageText& page, std::string_view address) : page_(page), address_(address) {}
+  const PageText& Text() const { return page_; }
+  std::string_view Page() const { return page_.Gbk(); }
   HtmlPage& Parsed() {
-    if (!parsed_) parsed_ = std::make_unique<HtmlPage>(page_, std::string(address_));
+    if (!parsed_) parsed_ = std::make_unique<HtmlPage>(Page(), std::string(address_));
     return *parsed_;
   }
 
  private:
-  std::string_view page_;
+  const PageText& page_;
   std::string_view address_;
   std::unique_ptr<HtmlPage> parsed_;
 };
@@ -36,6 +38,14 @@ struct PageTrace {
   std::string where;
 };
 
+// Whether `steps` run over the page's UTF-8 (as `utf8Steps`, their texts in UTF-8): where it
+// came so and they can be run there. A trace with offsets in it takes the GBK form, whose
+// offsets it gives.
+bool StepsOnUtf8(const PageReading& page, const std::vector<TextStep>& steps,
+                 const std::optional<std::vector<TextStep>>& utf8Steps, const StepTrace* trace) {
+  return page.Text().Utf8() && utf8Steps && (trace == nullptr || !StepsTraceOffsets(steps));
+}
+
 std::string LayoutName(const SourceDefinition& definition, std::size_t index) {
   std::string name = "layout " + std::to_string(index + 1);
   const std::string& own = definition.layouts[index].name;
@@ -44,9 +54,16 @@ std::string LayoutName(const SourceDefinition& definition, std::size_t index) {
 
 std::string CountBy(const PageLayout& layout, PageReading& page, const PageTrace& at) {
   if (!layout.CountParsed()) {
-    if (at.trace == nullptr) return ApplySteps(page.Page(), layout.countSteps).value_or("");
-    const StepTrace steps{*at.trace, at.where, RunTrace::MarkerRole::Count};
-    return ApplySteps(page.Page(), layout.countSteps, &steps).value_or("");
+    std::optional<StepTrace> steps;
+    if (at.trace != nullptr)
+      steps.emplace(StepTrace{*at.trace, at.where, RunTrace::MarkerRole::Count});
+    const StepTrace* trace = steps ? &*steps : nullptr;
+    if (StepsOnUtf8(page, layout.countSteps, layout.countStepsUtf8, trace)) {
+      const std::optional<std::string> text =
+          ApplySteps(page.Text().Text(), *layout.countStepsUtf8, trace, TextEncoding::kUtf8);
+      return text ? Utf8ToAnsi(*text) : std::string();
+    }
+    return ApplySteps(page.Page(), layout.countSteps, trace).value_or("");
   }
   const std::optional<std::string> text = page.Parsed().Text(layout.countPath);
   if (at.trace != nullptr) {
@@ -69,6 +86,21 @@ void TraceEmptyFields(const std::vector<PageEntry>& entries, std::string_view ti
   if (noLink > 0) at.trace->FieldsEmpty(at.where, "link", linkSource, noLink);
 }
 
+// The entries the layout's patterns find in what its page steps leave of the page: in UTF-8
+// where the steps ran there, the patterns' texts converted to GBK one by one.
+std::vector<PageEntry> MatchRegion(const PageLayout& layout, const PageReading& page,
+                                   PageMatchers& matchers, const StepTrace* trace) {
+  if (!StepsOnUtf8(page, layout.pageSteps, layout.pageStepsUtf8, trace)) {
+    std::string region = ApplySteps(page.Page(), layout.pageSteps, trace).value_or("");
+    return MatchEntries(matchers, layout.titlePattern, layout.linkPattern, std::move(region));
+  }
+  std::string region =
+      ApplySteps(page.Text().Text(), *layout.pageStepsUtf8, trace, TextEncoding::kUtf8)
+          .value_or("");
+  const RegexSubject subject(RegexSubject::Utf8ReadAsGbk{}, std::move(region));
+  return MatchEntries(matchers, layout.titlePattern, layout.linkPattern, subject);
+}
+
 std::vector<PageEntry> EntriesBy(const SourceDefinition& definition, std::size_t index,
                                  PageReading& page, PageMatchers& matchers, const PageTrace& at) {
   const PageLayout& layout = definition.layouts[index];
@@ -87,14 +119,12 @@ std::vector<PageEntry> EntriesBy(const SourceDefinition& definition, std::size_t
       TraceEmptyFields(entries, layout.entries.title, layout.entries.link, at);
     }
   } else if (at.trace == nullptr) {
-    std::string region = ApplySteps(page.Page(), layout.pageSteps).value_or("");
-    entries = MatchEntries(matchers, layout.titlePattern, layout.linkPattern, std::move(region));
+    entries = MatchRegion(layout, page, matchers, nullptr);
   } else {
     const StepTrace steps{*at.trace, at.where, RunTrace::MarkerRole::Region};
-    std::string region = ApplySteps(page.Page(), layout.pageSteps, &steps).value_or("");
-    entries = MatchEntries(matchers, layout.titlePattern, layout.linkPattern, std::move(region));
+    entries = MatchRegion(layout, page, matchers, &steps);
     TracePatternStop(at.where, {&matchers.title, &matchers.link},
-                     PagePatternTime(page.Page().size()), "no entries taken from this page",
+                     PagePatternTime(page.Text().GbkSize()), "no entries taken from this page",
                      *at.trace);
     const int matched = static_cast<int>(entries.size());
     at.trace->Entries(at.where, RunTrace::PatternRole::Entry, layout.titlePattern, matched);
@@ -146,7 +176,8 @@ const PageLayout& LayoutOf(const SourceDefinition& definition, const PageEntry& 
 
 std::string CountTextOf(const SourceDefinition& definition, std::string_view countPage,
                         RunTrace* trace) {
-  PageReading page(countPage, {});
+  const PageText countText = PageText::OfGbk(countPage);
+  PageReading page(countText, {});
   // An empty page (a request that got nothing) has no markers worth a line each.
   const bool traced = trace != nullptr && trace->Recording() && !countPage.empty();
   // The first layout that finds a count, each tried once; failing that, the first.
@@ -174,13 +205,19 @@ std::string CountTextOf(const SourceDefinition& definition, std::string_view cou
 std::vector<PageEntry> PageEntriesOf(const SourceDefinition& definition, std::string_view page,
                                      PageMatchers& matchers, RunTrace* trace, int pageNumber,
                                      std::string_view address) {
+  return PageEntriesOf(definition, PageText::OfGbk(page), matchers, trace, pageNumber, address);
+}
+
+std::vector<PageEntry> PageEntriesOf(const SourceDefinition& definition, const PageText& page,
+                                     PageMatchers& matchers, RunTrace* trace, int pageNumber,
+                                     std::string_view address) {
   // One time for every pattern run over this page, whichever layouts read it.
-  const auto deadline = std::chrono::steady_clock::now() + PagePatternTime(page.size());
+  const auto deadline = std::chrono::steady_clock::now() + PagePatternTime(page.GbkSize());
   matchers.title.SetDeadline(deadline);
   matchers.link.SetDeadline(deadline);
   matchers.gaveUp = false;
   PageReading reading(page, address);
-  const bool traced = trace != nullptr && trace->Recording() && !page.empty();
+  const bool traced = trace != nullptr && trace->Recording() && !page.Empty();
   if (traced && definition.layouts.size() == 1) {
     return EntriesBy(definition, 0, reading, matchers,
                      {trace, "page " + std::to_string(pageNumber)});

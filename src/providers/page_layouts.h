@@ -9,6 +9,7 @@
 
 #include "providers/search_run.h"
 #include "providers/source_definition.h"
+#include "providers/utf8_reading.h"
 #include "search/run_trace.h"
 
 namespace brisca {
@@ -28,6 +29,11 @@ std::string CountTextOf(const SourceDefinition& definition, std::string_view cou
 std::vector<PageEntry> PageEntriesOf(const SourceDefinition& definition, std::string_view page,
                                      PageMatchers& matchers, RunTrace* trace = nullptr,
                                      int pageNumber = 1, std::string_view address = {});
+// The same over a page that may have come in UTF-8 (utf8_reading.h): the same entries and
+// trace.
+std::vector<PageEntry> PageEntriesOf(const SourceDefinition& definition, const PageText& page,
+                                     PageMatchers& matchers, RunTrace* trace, int pageNumber,
+                                     std::string_view address);
 
 // The layout that read `entry` (the first when the entry names none of the definition's).
 const PageLayout& LayoutOf(const SourceDefinition& definition, const PageEntry& entry);

@@ -6,6 +6,7 @@
 
 #include "http/fetch_report.h"
 #include "http/url_parts.h"
+#include "text/encodings.h"
 
 namespace brisca {
 
@@ -118,7 +119,9 @@ FetchResult RunContext::Finish(ReceivedAnswer received, TracedRequest* answer) {
                  std::to_string(halving->oldLimit) + " to " + std::to_string(halving->newLimit) +
                  " after " + std::to_string(halving->status));
   }
-  if (onResponse_) onResponse_(request, result.body);
+  if (onResponse_) {
+    onResponse_(request, received.bodyUtf8 ? Utf8ToAnsi(result.body) : result.body);
+  }
   if (answer != nullptr) *answer = std::move(request);
   return std::move(result);
 }

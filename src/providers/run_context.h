@@ -53,6 +53,8 @@ struct ReceivedAnswer {
   std::int64_t milliseconds = 0;
   std::optional<LimitHalving> halving;  // the limit halving its status caused
   bool refused = false;                 // not made after Stop (already noted in the trace)
+  // The body is UTF-8 left so on purpose (FinishPage): onResponse is handed its GBK form.
+  bool bodyUtf8 = false;
 };
 
 // Whether an answer is a page: it came with no failure, a page's content type and no error

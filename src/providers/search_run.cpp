@@ -6,15 +6,13 @@
 #include "providers/row_pipeline.h"
 #include "providers/search_texts.h"
 #include "providers/source_verdict.h"
+#include "text/gbk_table.h"
 #include "text/text_search.h"
 
 namespace brisca {
 
-namespace {
-
-// Both patterns over one subject, converted once for both.
-std::vector<PageEntry> MatchEntriesOf(PageMatchers& matchers, std::string_view titlePattern,
-                                      std::string_view linkPattern, const RegexSubject& page) {
+std::vector<PageEntry> MatchEntries(PageMatchers& matchers, std::string_view titlePattern,
+                                    std::string_view linkPattern, const RegexSubject& page) {
   matchers.title.Execute(titlePattern, page);
   matchers.link.Execute(linkPattern, page);
   std::vector<PageEntry> entries;
@@ -31,12 +29,18 @@ std::vector<PageEntry> MatchEntriesOf(PageMatchers& matchers, std::string_view t
   return entries;
 }
 
-}  // namespace
-
 void FinishPage(FetchedPage& page, RunContext& run) {
   if (!page.received) return;
   TracedRequest answer;
   answer.failure = FetchFailure::kOther;  // stays so when the request was refused for a stop
+  // A UTF-8 page that reads as GBK character for character is read as it came.
+  FetchResult& result = page.received->result;
+  page.bodyUtf8 =
+      result.undecoded == BodyDecoding::Utf8ToGbk && Utf8ReadsAsGbk(result.body, page.gbkBytes);
+  if (page.bodyUtf8) {
+    result.undecoded = BodyDecoding::Raw;
+    page.received->bodyUtf8 = true;
+  }
   page.body = run.Finish(std::move(*page.received), &answer).body;
   page.received.reset();
   if (!answer.address.empty()) page.address = std::move(answer.address);
@@ -45,12 +49,12 @@ void FinishPage(FetchedPage& page, RunContext& run) {
 
 std::vector<PageEntry> MatchEntries(PageMatchers& matchers, std::string_view titlePattern,
                                     std::string_view linkPattern, std::string_view region) {
-  return MatchEntriesOf(matchers, titlePattern, linkPattern, RegexSubject(region));
+  return MatchEntries(matchers, titlePattern, linkPattern, RegexSubject(region));
 }
 
 std::vector<PageEntry> MatchEntries(PageMatchers& matchers, std::string_view titlePattern,
                                     std::string_view linkPattern, std::string&& region) {
-  return MatchEntriesOf(matchers, titlePattern, linkPattern, RegexSubject(std::move(region)));
+  return MatchEntries(matchers, titlePattern, linkPattern, RegexSubject(std::move(region)));
 }
 
 namespace {

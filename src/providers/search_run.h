@@ -49,6 +49,10 @@ struct FetchedPage {
   // An answer received but not finished yet (decoded, traced): FinishPage makes the page of
   // it. A page without one is complete as it is (a test's pages).
   std::optional<ReceivedAnswer> received{};
+  // The body is the UTF-8 the site sent, read in place of its GBK form (Utf8ReadsAsGbk,
+  // gbk_table.h), which is `gbkBytes` long; else it is GBK.
+  bool bodyUtf8 = false;
+  std::size_t gbkBytes = 0;
 };
 
 // Makes the page of its received answer: the body decoded, the request in the trace, the
@@ -84,6 +88,9 @@ std::vector<PageEntry> MatchEntries(PageMatchers& matchers, std::string_view tit
 // The same, taking the region over (no copy of the page for the matchers).
 std::vector<PageEntry> MatchEntries(PageMatchers& matchers, std::string_view titlePattern,
                                     std::string_view linkPattern, std::string&& region);
+// The same over a subject made already (one read in its own encoding).
+std::vector<PageEntry> MatchEntries(PageMatchers& matchers, std::string_view titlePattern,
+                                    std::string_view linkPattern, const RegexSubject& region);
 
 struct SourceDescription {
   // Where the Search button's caption steps come (search/run_events.h); handed to the front

@@ -4,6 +4,7 @@
 // patterns, templates, replacements, the notice) are GBK, converted once when the file is
 // read; ids, hosts and variable names are ASCII.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -88,6 +89,11 @@ struct PageLayout {
   EntryPaths entries;
   std::vector<TextStep> titleSteps;
   std::vector<TextStep> linkSteps;  // the link to {link}
+  // The count and page steps with their texts in UTF-8, for a result page read in its own
+  // encoding (utf8_reading.h); none when one of the steps cannot be done there. Made when a
+  // run starts, never read from or written to a file.
+  std::optional<std::vector<TextStep>> countStepsUtf8;
+  std::optional<std::vector<TextStep>> pageStepsUtf8;
 
   bool CountParsed() const { return !countPath.empty(); }
   bool EntriesParsed() const { return !entries.container.empty(); }

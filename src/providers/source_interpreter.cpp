@@ -12,6 +12,7 @@
 #include "providers/source_verdict.h"
 #include "providers/template_address.h"
 #include "providers/text_cleaners.h"
+#include "providers/utf8_reading.h"
 #include "text/encodings.h"
 #include "text/text_search.h"
 
@@ -107,7 +108,7 @@ std::string SiteFor(std::string_view address, const RunRequest& request) {
 }  // namespace
 
 std::optional<std::string> ApplySteps(std::string_view text, const std::vector<TextStep>& steps,
-                                      const StepTrace* trace) {
+                                      const StepTrace* trace, TextEncoding encoding) {
   // The text is read where it is until a step makes a new one: a page's count steps begin by
   // cutting a few bytes out of it, and its first deletion writes the page anew anyway.
   std::string owned;
@@ -120,10 +121,10 @@ std::optional<std::string> ApplySteps(std::string_view text, const std::vector<T
   };
   auto replace = [&](std::string_view from, std::string_view to) {
     if (own) {
-      ReplaceTextInPlace(owned, from, to);
+      ReplaceTextInPlace(owned, from, to, encoding);
       value = owned;
     } else {
-      become(ReplaceText(value, from, to));
+      become(ReplaceText(value, from, to, encoding));
     }
   };
   for (const TextStep& step : steps) {
@@ -136,10 +137,10 @@ std::optional<std::string> ApplySteps(std::string_view text, const std::vector<T
         replace(step.text, step.with);
         break;
       case TextStep::Kind::Between:
-        become(TextBetween(value, step.text, step.with));
+        become(TextBetween(value, step.text, step.with, 1, false, encoding));
         break;
       case TextStep::Kind::AfterLast:
-        become(TextRightOfLast(value, step.text));
+        become(TextRightOfLast(value, step.text, encoding));
         break;
       case TextStep::Kind::PercentDecodeBytes:
         become(PercentDecode(value));
@@ -231,7 +232,9 @@ void AddRequestHeader(FetchRequest& request, std::string_view name, std::string_
 }
 
 SourceDescription DescribeSource(const SourceDefinition& definition, PageFetcher fetch) {
-  auto d = std::make_shared<const SourceDefinition>(definition);
+  auto prepared = std::make_shared<SourceDefinition>(definition);
+  PrepareUtf8Reading(*prepared);
+  std::shared_ptr<const SourceDefinition> d = std::move(prepared);
   SourceDescription source = d->pacing == Pacing::Page ? PagePacedSource() : RowPacedSource();
   source.pageSize = d->pageSize;
   source.maxPages = d->maxPages;
@@ -253,8 +256,10 @@ SourceDescription DescribeSource(const SourceDefinition& definition, PageFetcher
   };
   source.pageEntries = [d](const FetchedPage& page, int number, PageMatchers& matchers,
                            RunContext& run) {
+    const PageText text =
+        page.bodyUtf8 ? PageText::OfUtf8(page.body, page.gbkBytes) : PageText::OfGbk(page.body);
     std::vector<PageEntry> entries =
-        PageEntriesOf(*d, page.body, matchers, &run.Trace(), number, page.address);
+        PageEntriesOf(*d, text, matchers, &run.Trace(), number, page.address);
     for (PageEntry& entry : entries) entry.page = page.address;
     return entries;
   };

@@ -12,13 +12,17 @@
 #include "providers/page_trace.h"
 #include "providers/search_run.h"
 #include "providers/source_definition.h"
+#include "text/text_search.h"
 
 namespace brisca {
 
 // `text` through `steps` in order; nullopt when a stop_if_empty step met an empty text.
 // With `trace`, the markers each step looks for are recorded as the step meets them.
+// `encoding` is the text's and the steps' texts' (TextEncoding::kUtf8 for a page read in its
+// own encoding, with its layout's UTF-8 steps; no trace of offsets then).
 std::optional<std::string> ApplySteps(std::string_view text, const std::vector<TextStep>& steps,
-                                      const StepTrace* trace = nullptr);
+                                      const StepTrace* trace = nullptr,
+                                      TextEncoding encoding = TextEncoding::kGbk);
 
 // The count request's address, and result page `page`'s (1 to the page count), for the
 // keyword (GBK) and site of a search. The host is read afresh (EffectiveHost).

@@ -32,15 +32,17 @@ std::string StripStrongTags(std::string_view text) {
   return ApplyInOrder(text, steps);
 }
 
-std::string TextRightOfLast(std::string_view text, std::string_view marker) {
+std::string TextRightOfLast(std::string_view text, std::string_view marker, TextEncoding encoding) {
   if (marker.empty()) return {};
   int last = -1;
-  for (int at = FindText(text, marker); at != -1;) {
+  for (int at = FindText(text, marker, 1, false, encoding); at != -1;) {
     last = at;
-    // Go on from the next character, so an occurrence overlapping this one is found too.
+    // Go on from the next character, so an occurrence overlapping this one is found too (in
+    // UTF-8 the next byte will do: no match starts inside a character).
     const bool doubleByte =
+        encoding == TextEncoding::kGbk &&
         static_cast<unsigned char>(text[static_cast<std::size_t>(at - 1)]) >= 0x80;
-    at = FindText(text, marker, at + (doubleByte ? 2 : 1));
+    at = FindText(text, marker, at + (doubleByte ? 2 : 1), false, encoding);
   }
   if (last == -1) return {};
   return std::string(text.substr(static_cast<std::size_t>(last - 1) + marker.size()));

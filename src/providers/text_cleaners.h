@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/text_search.h"
+
 namespace brisca {
 
 // Deletes every "</strong>", then every "<strong>" (exact case).
@@ -12,7 +14,8 @@ std::string StripStrongTags(std::string_view text);
 
 // Everything after the last occurrence of `marker` (exact case); empty when there is none.
 // TextRightOfLast("a>b>c", ">") is "c".
-std::string TextRightOfLast(std::string_view text, std::string_view marker);
+std::string TextRightOfLast(std::string_view text, std::string_view marker,
+                            TextEncoding encoding = TextEncoding::kGbk);
 
 // A web-search title without the cloud-drive sites' boilerplate and with the characters a
 // file name may not hold replaced by full-width ones (":" -> "：", "/" -> "／", "<" -> "《",

@@ -250,17 +250,36 @@ std::string ToEngineText(std::string_view gbk, EngineEncoding encoding) {
 
 void SubjectForms::Assign(std::string_view gbk) {
   gbk_.assign(gbk);
+  gbkMade_ = true;
+  utf8Subject_ = false;
   unitsMade_ = false;
   unicodeMade_ = false;
 }
 
 void SubjectForms::Take(std::string&& gbk) {
   gbk_ = std::move(gbk);
+  gbkMade_ = true;
+  utf8Subject_ = false;
   unitsMade_ = false;
   unicodeMade_ = false;
 }
 
+void SubjectForms::TakeUtf8ReadAsGbk(std::string&& utf8) {
+  utf8_ = std::move(utf8);
+  utf8Subject_ = true;
+  gbkMade_ = false;
+  unitsMade_ = false;
+  unicodeMade_ = false;
+}
+
+const std::string& SubjectForms::Gbk() {
+  if (!gbkMade_) gbk_ = Utf8ToAnsi(utf8_);
+  gbkMade_ = true;
+  return gbk_;
+}
+
 std::string_view SubjectForms::Engine(EngineEncoding encoding) {
+  if (utf8Subject_) return utf8_;
   if (encoding == EngineEncoding::kUnicode) {
     if (!unicodeMade_) unicode_ = GbkToUnicode(gbk_);
     unicodeMade_ = true;
@@ -272,6 +291,15 @@ std::string_view SubjectForms::Engine(EngineEncoding encoding) {
     unitsMade_ = true;
   }
   return {units_.get(), unitsLength_};
+}
+
+std::string SubjectForms::FromEngine(std::string_view utf8, EngineEncoding encoding) const {
+  if (utf8Subject_) return IsAscii(utf8) ? std::string(utf8) : Utf8ToAnsi(utf8);
+  return FromEngineText(utf8, encoding);
+}
+
+std::string SubjectForms::ToEngine(std::string_view gbk, EngineEncoding encoding) const {
+  return ToEngineText(gbk, utf8Subject_ ? EngineEncoding::kUnicode : encoding);
 }
 
 std::string FromEngineText(std::string_view utf8, EngineEncoding encoding) {

@@ -31,17 +31,37 @@ std::string ToEngineText(std::string_view gbk, EngineEncoding encoding);
 
 // A GBK subject with its engine forms, each made the first time a pattern asks for it, so
 // that several patterns over one page convert it once. Used by one thread at a time.
+//
+// A subject may instead be UTF-8 that reads as GBK character for character (Utf8ReadsAsGbk,
+// gbk_table.h: a page read in its own encoding). It is then the engine's text for either
+// encoding: a pattern of kPrivateUnits cannot tell one non-ASCII character from another, and
+// the real characters are what kUnicode would make of its GBK form. Only what the matchers
+// take out of it is converted.
 class SubjectForms {
  public:
   // Forgets the forms; their storage is kept for the next subject.
   void Assign(std::string_view gbk);
   void Take(std::string&& gbk);
-  const std::string& Gbk() const { return gbk_; }
+  void TakeUtf8ReadAsGbk(std::string&& utf8);
+  // The GBK text (of a UTF-8 subject made the first time it is asked for).
+  const std::string& Gbk();
   // The subject as the engine reads it for `encoding`; valid until the next Assign.
   std::string_view Engine(EngineEncoding encoding);
+  // A piece of the engine's text as GBK, and a GBK text as the engine reads it beside this
+  // subject.
+  std::string FromEngine(std::string_view utf8, EngineEncoding encoding) const;
+  std::string ToEngine(std::string_view gbk, EngineEncoding encoding) const;
+  // Whether the engine's text for `encoding` is known to be well-formed UTF-8 (made so, or
+  // checked when it was taken), so that the engine need not check it again.
+  bool CheckedUtf8(EngineEncoding encoding) const {
+    return utf8Subject_ || encoding == EngineEncoding::kPrivateUnits;
+  }
 
  private:
   std::string gbk_;
+  bool gbkMade_ = true;
+  std::string utf8_;  // a UTF-8 subject, when `utf8Subject_`
+  bool utf8Subject_ = false;
   // The private-unit form, written whole into storage that is never zero-filled.
   std::unique_ptr<char[]> units_;
   std::size_t unitsCapacity_ = 0;

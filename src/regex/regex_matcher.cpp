@@ -17,6 +17,11 @@ RegexSubject::RegexSubject(std::string&& gbk) : forms_(std::make_shared<regex::S
   forms_->Take(std::move(gbk));
 }
 
+RegexSubject::RegexSubject(Utf8ReadAsGbk, std::string&& utf8)
+    : forms_(std::make_shared<regex::SubjectForms>()) {
+  forms_->TakeUtf8ReadAsGbk(std::move(utf8));
+}
+
 RegexSubject::~RegexSubject() = default;
 
 const std::string& RegexSubject::Text() const {
@@ -70,11 +75,11 @@ bool RegexMatcher::Run(std::string_view pattern, bool caseSensitive, bool multil
   s.encoding = regex::EncodingFor(s.pattern);
   s.engineSubject = s.subject->Engine(s.encoding);
   s.failure = Failure::kNone;
-  if (!s.engine.Compile(regex::ToEngineText(s.pattern, s.encoding), caseSensitive, multiline)) {
+  if (!s.engine.Compile(s.subject->ToEngine(s.pattern, s.encoding), caseSensitive, multiline)) {
     s.failure = Failure::kBadPattern;
   } else {
-    switch (s.engine.FindAll(s.engineSubject, s.encoding == regex::EngineEncoding::kPrivateUnits,
-                             global, s.deadline, s.matches)) {
+    switch (s.engine.FindAll(s.engineSubject, s.subject->CheckedUtf8(s.encoding), global,
+                             s.deadline, s.matches)) {
       case regex::FindEnd::kDone:
         break;
       case regex::FindEnd::kGaveUp:
@@ -106,9 +111,9 @@ std::string RegexMatcher::PatternText() const {
 std::string RegexMatcher::ReplaceMatches(std::string_view replacement) const {
   if (!state_ || !state_->hasMatches) return {};
   const State& s = *state_;
-  return regex::FromEngineText(
+  return s.subject->FromEngine(
       regex::ReplaceMatches(s.engineSubject, s.matches,
-                            regex::ToEngineText(TextPart(replacement), s.encoding)),
+                            s.subject->ToEngine(TextPart(replacement), s.encoding)),
       s.encoding);
 }
 
@@ -137,7 +142,7 @@ std::string RegexMatcher::GroupText(int matchIndex, int group, int* position) co
   if (group < 0 || static_cast<std::size_t>(group) > s.matches.GroupCount()) return {};
 
   const std::size_t match = static_cast<std::size_t>(matchIndex) - 1;
-  std::string text = regex::FromEngineText(
+  std::string text = s.subject->FromEngine(
       regex::GroupText(s.engineSubject, s.matches.Offsets(match), static_cast<std::size_t>(group)),
       s.encoding);
   if (position) {

@@ -34,9 +34,14 @@ class RegexSubject {
  public:
   explicit RegexSubject(std::string_view gbk);  // up to its first zero byte
   explicit RegexSubject(std::string&& gbk);     // the same, taking the text over
+  // A UTF-8 text that reads as GBK character for character (Utf8ReadsAsGbk, gbk_table.h),
+  // matched where it is: the matchers find what they would in its GBK form and give their
+  // texts in GBK, converting only those.
+  struct Utf8ReadAsGbk {};
+  RegexSubject(Utf8ReadAsGbk, std::string&& utf8);
   ~RegexSubject();
   RegexSubject(const RegexSubject&) = delete;
-  // The text (GBK) as it was taken.
+  // The text (GBK) as it was taken (of a UTF-8 text, its GBK form).
   const std::string& Text() const;
   RegexSubject& operator=(const RegexSubject&) = delete;
 

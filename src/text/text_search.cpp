@@ -14,8 +14,9 @@ namespace {
 
 constexpr std::size_t kNotFound = std::string_view::npos;
 
-// "#引号" in GBK: 引 = D2 FD, 号 = BA C5.
+// "#引号" in GBK (引 = D2 FD, 号 = BA C5) and in UTF-8.
 constexpr std::string_view kQuotePlaceholder = "#\xD2\xFD\xBA\xC5";
+constexpr std::string_view kQuotePlaceholderUtf8 = "#\xE5\xBC\x95\xE5\x8F\xB7";
 
 constexpr unsigned char Fold(unsigned char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
@@ -145,9 +146,9 @@ bool EqualsFolded(const unsigned char* a, const unsigned char* b, std::size_t le
 // character of the text. `boundary` is a character start at or before `from`: the text's
 // first byte, or a match found before (so that a pass of searches never looks back past it).
 // Candidates come from memchr on the pattern's rarest byte, in increasing order, so the
-// stepping check stays linear.
+// stepping check stays linear. In UTF-8 every match starts a character.
 std::size_t Search(std::string_view text, std::string_view pattern, std::size_t from,
-                   bool ignoreCase, std::size_t boundary = 0) {
+                   bool ignoreCase, TextEncoding encoding, std::size_t boundary = 0) {
   if (from >= text.size()) return kNotFound;  // empty range: nothing, not even ""
   if (pattern.empty()) return from;
   if (pattern.size() > text.size() - from) return kNotFound;
@@ -161,7 +162,7 @@ std::size_t Search(std::string_view text, std::string_view pattern, std::size_t 
   for (std::size_t hit = scanner.Next(from + anchor); hit != kNotFound;
        hit = scanner.Next(hit + 1)) {
     const std::size_t pos = hit - anchor;
-    if (!StartsCharacter(data, pos, boundary)) continue;
+    if (encoding == TextEncoding::kGbk && !StartsCharacter(data, pos, boundary)) continue;
     const bool matches = ignoreCase ? EqualsFolded(data + pos, pat, length)
                                     : std::memcmp(data + pos, pat, length) == 0;
     if (matches) return pos;
@@ -183,17 +184,19 @@ std::string_view TextPart(std::string_view bytes) {
   return bytes.substr(0, bytes.find('\0'));
 }
 
-int FindText(std::string_view text, std::string_view pattern, int startPosition, bool ignoreCase) {
-  return ToPosition(Search(text, pattern, StartIndex(startPosition), ignoreCase));
+int FindText(std::string_view text, std::string_view pattern, int startPosition, bool ignoreCase,
+             TextEncoding encoding) {
+  return ToPosition(Search(text, pattern, StartIndex(startPosition), ignoreCase, encoding));
 }
 
-std::string ReplaceText(std::string_view text, std::string_view from, std::string_view to) {
+std::string ReplaceText(std::string_view text, std::string_view from, std::string_view to,
+                        TextEncoding encoding) {
   if (from.empty()) return std::string(text);
   std::string result;
   result.reserve(text.size());
   std::size_t copied = 0;
-  for (std::size_t hit = Search(text, from, 0, false); hit != kNotFound;
-       hit = Search(text, from, copied, false, hit)) {
+  for (std::size_t hit = Search(text, from, 0, false, encoding); hit != kNotFound;
+       hit = Search(text, from, copied, false, encoding, hit)) {
     result.append(text.substr(copied, hit - copied));
     result.append(to);
     copied = hit + from.size();
@@ -202,17 +205,18 @@ std::string ReplaceText(std::string_view text, std::string_view from, std::strin
   return result;
 }
 
-void ReplaceTextInPlace(std::string& text, std::string_view from, std::string_view to) {
+void ReplaceTextInPlace(std::string& text, std::string_view from, std::string_view to,
+                        TextEncoding encoding) {
   if (from.empty()) return;
   if (to.size() > from.size()) {
-    text = ReplaceText(text, from, to);
+    text = ReplaceText(text, from, to, encoding);
     return;
   }
   // Every occurrence first, in the text as it is: the search steps characters from bytes
   // before its position, which must not have moved yet.
   std::vector<std::size_t> hits;
-  for (std::size_t hit = Search(text, from, 0, false); hit != kNotFound;
-       hit = Search(text, from, hit + from.size(), false, hit)) {
+  for (std::size_t hit = Search(text, from, 0, false, encoding); hit != kNotFound;
+       hit = Search(text, from, hit + from.size(), false, encoding, hit)) {
     hits.push_back(hit);
   }
   if (hits.empty()) return;
@@ -230,22 +234,26 @@ void ReplaceTextInPlace(std::string& text, std::string_view from, std::string_vi
 }
 
 std::string TextBetween(std::string_view text, std::string_view leftMarker,
-                        std::string_view rightMarker, int startPosition, bool caseSensitive) {
-  const std::string left = ReplaceText(leftMarker, kQuotePlaceholder, "\"");
-  const std::string right = ReplaceText(rightMarker, kQuotePlaceholder, "\"");
+                        std::string_view rightMarker, int startPosition, bool caseSensitive,
+                        TextEncoding encoding) {
+  const std::string_view placeholder =
+      encoding == TextEncoding::kGbk ? kQuotePlaceholder : kQuotePlaceholderUtf8;
+  const std::string left = ReplaceText(leftMarker, placeholder, "\"", encoding);
+  const std::string right = ReplaceText(rightMarker, placeholder, "\"", encoding);
   const bool ignoreCase = !caseSensitive;
 
-  const std::size_t leftAt = Search(text, left, StartIndex(startPosition), ignoreCase);
+  const std::size_t leftAt = Search(text, left, StartIndex(startPosition), ignoreCase, encoding);
   if (leftAt == kNotFound) return {};
   const std::string_view rest = text.substr(leftAt + left.size());
-  const std::size_t rightAt = Search(rest, right, 0, ignoreCase);
+  const std::size_t rightAt = Search(rest, right, 0, ignoreCase, encoding);
   if (rightAt == kNotFound) return {};
   return std::string(rest.substr(0, rightAt));
 }
 
 std::string TextLeftOf(std::string_view text, std::string_view marker, int startPosition,
                        bool ignoreCase) {
-  const std::size_t at = Search(text, marker, StartIndex(startPosition), ignoreCase);
+  const std::size_t at =
+      Search(text, marker, StartIndex(startPosition), ignoreCase, TextEncoding::kGbk);
   if (at == kNotFound) return {};
   return std::string(text.substr(0, at));
 }
