@@ -1,12 +1,14 @@
 // A result page read as it came in UTF-8 against the same page converted to GBK first, by the
-// web source's layouts: whenever the page may be read so (Utf8ReadsAsGbk), the entries and
-// the trace are the same.
+// web source's layouts and by steps with fuzzed markers: whenever the page may be read so
+// (Utf8ReadsAsGbk) and the steps may run there (Utf8StepsOf), the entries, the trace and the
+// steps' texts are the same. Input: the page, then two markers, split by 0xFF 0x00.
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "fuzz_input.h"
 #include "providers/page_layouts.h"
+#include "providers/source_interpreter.h"
 #include "providers/source_registry.h"
 #include "providers/utf8_reading.h"
 #include "text/encodings.h"
@@ -36,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     brisca::PrepareUtf8Reading(definition);
     return definition;
   }();
-  const std::string page(reinterpret_cast<const char*>(data), size);
+  const std::vector<std::string> parts = brisca::fuzz::SplitInput(data, size, 3);
+  const std::string& page = parts[0];
   std::size_t gbkBytes = 0;
   if (!brisca::Utf8ReadsAsGbk(page, gbkBytes)) return 0;
   const std::string gbk = brisca::Utf8ToAnsi(page);
@@ -50,6 +53,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (a.title != b.title || a.link != b.link || a.layout != b.layout || a.markup != b.markup) {
       std::abort();
     }
+  }
+  // Each step kind that may run on UTF-8, with the markers given (in GBK, as a definition
+  // holds them).
+  using Kind = brisca::TextStep::Kind;
+  const std::string first = brisca::Utf8ToAnsi(parts[1]);
+  const std::string second = brisca::Utf8ToAnsi(parts[2]);
+  for (const Kind kind : {Kind::Delete, Kind::Replace, Kind::Between, Kind::AfterLast}) {
+    const std::vector<brisca::TextStep> steps = {{kind, first, second},
+                                                 {Kind::StopIfEmpty, "", ""}};
+    const std::optional<std::vector<brisca::TextStep>> utf8Steps = brisca::Utf8StepsOf(steps);
+    if (!utf8Steps) continue;
+    const std::optional<std::string> onGbk = brisca::ApplySteps(gbk, steps);
+    const std::optional<std::string> onUtf8 =
+        brisca::ApplySteps(page, *utf8Steps, nullptr, brisca::TextEncoding::kUtf8);
+    if (onGbk.has_value() != onUtf8.has_value()) std::abort();
+    if (onGbk && brisca::Utf8ToAnsi(*onUtf8) != *onGbk) std::abort();
   }
   return 0;
 }

@@ -32,9 +32,10 @@ namespace {
 // has (below U+0800, the surrogates), so that the loops over three-byte sequences need no test
 // of their own; kUnmade for a block of 256 code points not made yet; kByIcu for characters ICU
 // converts itself (a block whose conversion could not be read); kNotAlike for a character
-// whose GBK form is not one non-ASCII character that ICU reads back as the same code point
-// (a substitute "?", nothing, or a mapping one way only), which the conversion takes like any
-// other but which keeps a text from being read in place of its GBK form (Utf8ReadsAsGbk).
+// whose GBK form is not one two-byte character that ICU reads back as the same code point
+// (a substitute "?", nothing, one byte, or a mapping one way only), which the conversion
+// takes like any other but which keeps a text from being read in place of its GBK form
+// (Utf8ReadsAsGbk).
 constexpr std::uint32_t kLengthShift = 16;
 constexpr std::uint32_t kLengthMask = 3;
 constexpr std::uint32_t kNotThreeBytes = 1u << 31;
@@ -163,7 +164,7 @@ class GbkTable {
   }
 
   // Which of the block's code points ICU reads back from their GBK bytes as themselves, for
-  // those written as one non-ASCII character: the characters again each followed by 0x01
+  // those written as one two-byte character: the characters again each followed by 0x01
   // (U+0001 in every code page here), in one call the other way.
   void ReadBack(std::uint32_t first, const std::array<std::uint16_t, kBlockSize>& mapped,
                 std::array<bool, kBlockSize>& alike) {
@@ -173,8 +174,10 @@ class GbkTable {
     std::size_t used = 0;
     for (std::uint32_t i = 0; i < kBlockSize; ++i) {
       const std::uint16_t gbk = mapped[i];
-      if (gbk < 0x80) continue;  // ASCII (the substitute among them) or nothing at all
-      if (gbk > 0xFF) bytes[used++] = static_cast<char>(gbk >> 8);
+      // Not ASCII (the substitute among them), nothing at all, or one byte (the euro sign's
+      // 0x80), which the GBK text search takes for a lead with the byte after it.
+      if (gbk <= 0xFF) continue;
+      bytes[used++] = static_cast<char>(gbk >> 8);
       bytes[used++] = static_cast<char>(gbk & 0xFF);
       bytes[used++] = 1;
       codes[count++] = first + i;

@@ -18,8 +18,9 @@ using Utf8StretchConverter = std::function<void(std::string_view stretch, std::s
 bool Utf8ToGbkInPlace(std::string& text, const Utf8StretchConverter& icu);
 
 // Whether `utf8` may be read in place of its GBK form, character for character: well-formed
-// UTF-8 without a zero byte, each character ASCII or one that converts to one non-ASCII GBK
-// character which converts back to it. Then the two forms hold the same characters in the
+// UTF-8 without a zero byte, each character ASCII or one that converts to one two-byte GBK
+// character which converts back to it (not the euro sign's one byte 0x80, which the text
+// search pairs with the byte after it). Then the two forms hold the same characters in the
 // same order (the ASCII ones the same bytes), so a search, a deletion or a pattern finds in
 // one what it finds in the other, and the GBK form of any piece is that piece converted.
 // `gbkBytes` is then the size of the GBK form (of Utf8ToAnsi); untouched otherwise.

@@ -95,7 +95,7 @@ std::vector<WebHit> Hits() {
   return {
       {"百度云网盘-分享无限制_<strong>测试</strong>资料1.rar", "http://pan.baidu.com/s/%E6%B5%8B1"},
       {"全角：空格　标点，「引号」KIT kit", "http://pan.baidu.com/s/2?pwd=Ab&amp;x=1"},
-      {"丄乣 ABC <em>abc</em> · €", "http://pan.baidu.com/s/3"},
+      {"丄乣 ABC <em>abc</em> · ‰", "http://pan.baidu.com/s/3"},
       {"", "http://pan.baidu.com/s/4"},
   };
 }
@@ -177,32 +177,34 @@ Seen RunOnce(PageFetcher fetch) {
   return seen;
 }
 
-// Pages of both layouts, the last one short; a title holding a character GBK lacks (its page
-// is read in GBK whichever way it came, and shows "?" for it).
+// Pages of both layouts, the last one short. A title holding a character GBK lacks, or the
+// euro sign before a tag (GBK's one byte 0x80, which the GBK search pairs with the "<"), makes
+// its page read in GBK whichever way it came: the same rows all the same.
 TEST(Utf8PageReading, AWholeRunShowsTheSameAsOneReadingGbk) {
+  const std::string odd[] = {"", "\xF0\x9F\x98\x80", "€"};
   for (const bool today : {false, true}) {
-    for (const bool emoji : {false, true}) {
-      SCOPED_TRACE(std::string(today ? "today's layout" : "the first layout") +
-                   (emoji ? ", an emoji" : ""));
+    for (const std::string& character : odd) {
+      SCOPED_TRACE(std::string(today ? "today's layout" : "the first layout") + " " + character);
       WebSearchEmulator web;
       web.PointHostVariable();
       std::vector<WebHit> hits = WebSearchEmulator::NumberedHits(23);
       hits[4].title = Hits()[1].title;
       hits[7].title = Hits()[2].title;
-      if (emoji) hits[12].title = "表情 \xF0\x9F\x98\x80 资料";
+      hits[12].title = "表情 " + character + "<strong>资料</strong>";
       web.SetHits(hits);
       web.SetCountText("1,000");
       web.SetCaptionCharacters(200);
       if (today) web.ServeTodayLayout({});
       const Seen expected = RunOnce(ConvertingFetcher());
       const Seen seen = RunOnce(NetworkFetcher());
-      EXPECT_EQ(seen.rows.size(), 23u);
+      ASSERT_EQ(seen.rows.size(), 23u);
       EXPECT_EQ(seen.rows, expected.rows);
       EXPECT_EQ(seen.statuses, expected.statuses);
       EXPECT_EQ(seen.trace, expected.trace);
       EXPECT_EQ(seen.saved, expected.saved);
-      ASSERT_EQ(seen.rows.size(), 23u);
-      EXPECT_EQ(seen.rows[12].find('?') != std::string::npos, emoji) << seen.rows[12];
+      // GBK has no emoji: its title shows the converter's "?".
+      EXPECT_EQ(seen.rows[12].find('?') != std::string::npos, character.size() == 4)
+          << seen.rows[12];
     }
   }
 }

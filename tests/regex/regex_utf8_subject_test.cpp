@@ -42,7 +42,7 @@ TEST(RegexUtf8Subject, FindsWhatItsGbkFormHolds) {
   const std::vector<std::string> texts = {
       "<h2><a href=\"http://pan.baidu.com/s/1\" target=\"_blank\">网盘 资料 Kit</a></h2>"
       "<h2><a href=\"http://pan.baidu.com/s/2\" target=\"_blank\">中文　全角空格，標點。</a></h2>",
-      "K k S s KELVIN — 丄乣 abc\nline two 中 two\r\nthree ·€ end",
+      "K k S s KELVIN — 丄乣 abc\nline two 中 two\r\nthree ·‰ end",
       "",
   };
   const std::vector<std::string> patterns = {

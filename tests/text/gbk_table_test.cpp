@@ -151,14 +151,13 @@ TEST(GbkTable, TextsEndAtTheirFirstZeroByte) {
   EXPECT_EQ(InPlace(""), "");
 }
 
-// A character may be read in place of its GBK form when ICU writes it as one non-ASCII GBK
+// A character may be read in place of its GBK form when ICU writes it as one two-byte GBK
 // character and reads that back as itself (ASCII other than the zero byte always).
 bool AloneAlikeByIcu(std::uint32_t code) {
   if (code < 0x80) return code != 0;
   const std::string utf8 = Utf8Of(code);
   const std::string gbk = Utf8ToAnsiByIcu(utf8);
-  const bool oneCharacter = (gbk.size() == 1 && static_cast<unsigned char>(gbk[0]) >= 0x80) ||
-                            (gbk.size() == 2 && static_cast<unsigned char>(gbk[0]) >= 0x81);
+  const bool oneCharacter = gbk.size() == 2 && static_cast<unsigned char>(gbk[0]) >= 0x81;
   return oneCharacter && AnsiToUtf8(gbk) == utf8;
 }
 
@@ -211,7 +210,7 @@ TEST(Utf8ReadsAsGbk, WhatEndsARunOfIdeographs) {
       {"\xEF\xBC\x8C", true},         // a full-width comma
       {"\xE3\x80\x80", true},         // the ideographic space
       {"\xC2\xB7", true},             // a middle dot, two bytes of UTF-8
-      {"\xE2\x82\xAC", true},         // the euro sign: one byte of GBK
+      {"\xE2\x82\xAC", false},        // the euro sign: GBK's one byte 0x80
       {"\xE2\x80\x8B", false},        // a zero-width space: nothing in GBK
       {"\xE0\xA4\x85", false},        // no GBK character: "?"
       {"\xF0\x9F\x98\x80", false},    // beyond the plane
