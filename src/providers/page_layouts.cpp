@@ -20,9 +20,9 @@ class PageReading {
  public:
   PageReading(const PageText& page, std::string_view address) : page_(page), address_(address) {}
   const PageText& Text() const { return page_; }
-  std::string_view Page() const { return page_.Gbk(); }
+  std::string_view Gbk() const { return page_.Gbk(); }
   HtmlPage& Parsed() {
-    if (!parsed_) parsed_ = std::make_unique<HtmlPage>(Page(), std::string(address_));
+    if (!parsed_) parsed_ = std::make_unique<HtmlPage>(Gbk(), std::string(address_));
     return *parsed_;
   }
 
@@ -52,18 +52,21 @@ std::string LayoutName(const SourceDefinition& definition, std::size_t index) {
   return own.empty() ? name : name + " \"" + own + "\"";
 }
 
+// The text the layout's count steps leave of the page, in GBK.
+std::string CountSteps(const PageLayout& layout, const PageReading& page, const StepTrace* trace) {
+  if (!StepsOnUtf8(page, layout.countSteps, layout.countStepsUtf8, trace)) {
+    return ApplySteps(page.Gbk(), layout.countSteps, trace).value_or("");
+  }
+  const std::optional<std::string> text =
+      ApplySteps(page.Text().AsCame(), *layout.countStepsUtf8, trace, TextEncoding::kUtf8);
+  return text ? Utf8ToAnsi(*text) : std::string();
+}
+
 std::string CountBy(const PageLayout& layout, PageReading& page, const PageTrace& at) {
   if (!layout.CountParsed()) {
-    std::optional<StepTrace> steps;
-    if (at.trace != nullptr)
-      steps.emplace(StepTrace{*at.trace, at.where, RunTrace::MarkerRole::Count});
-    const StepTrace* trace = steps ? &*steps : nullptr;
-    if (StepsOnUtf8(page, layout.countSteps, layout.countStepsUtf8, trace)) {
-      const std::optional<std::string> text =
-          ApplySteps(page.Text().Text(), *layout.countStepsUtf8, trace, TextEncoding::kUtf8);
-      return text ? Utf8ToAnsi(*text) : std::string();
-    }
-    return ApplySteps(page.Page(), layout.countSteps, trace).value_or("");
+    if (at.trace == nullptr) return CountSteps(layout, page, nullptr);
+    const StepTrace steps{*at.trace, at.where, RunTrace::MarkerRole::Count};
+    return CountSteps(layout, page, &steps);
   }
   const std::optional<std::string> text = page.Parsed().Text(layout.countPath);
   if (at.trace != nullptr) {
@@ -91,11 +94,11 @@ void TraceEmptyFields(const std::vector<PageEntry>& entries, std::string_view ti
 std::vector<PageEntry> MatchRegion(const PageLayout& layout, const PageReading& page,
                                    PageMatchers& matchers, const StepTrace* trace) {
   if (!StepsOnUtf8(page, layout.pageSteps, layout.pageStepsUtf8, trace)) {
-    std::string region = ApplySteps(page.Page(), layout.pageSteps, trace).value_or("");
+    std::string region = ApplySteps(page.Gbk(), layout.pageSteps, trace).value_or("");
     return MatchEntries(matchers, layout.titlePattern, layout.linkPattern, std::move(region));
   }
   std::string region =
-      ApplySteps(page.Text().Text(), *layout.pageStepsUtf8, trace, TextEncoding::kUtf8)
+      ApplySteps(page.Text().AsCame(), *layout.pageStepsUtf8, trace, TextEncoding::kUtf8)
           .value_or("");
   const RegexSubject subject(RegexSubject::Utf8ReadAsGbk{}, std::move(region));
   return MatchEntries(matchers, layout.titlePattern, layout.linkPattern, subject);
@@ -135,7 +138,7 @@ std::vector<PageEntry> EntriesBy(const SourceDefinition& definition, std::size_t
   }
   for (PageEntry& entry : entries) entry.layout = static_cast<int>(index);
   if (at.trace != nullptr && entries.empty()) {
-    TracePageMarkers(definition, at.where, page.Page(), *at.trace);
+    TracePageMarkers(definition, at.where, page.Gbk(), *at.trace);
   }
   return entries;
 }

@@ -40,7 +40,7 @@ class PageText {
 
   bool Utf8() const { return utf8_; }
   // The page as it came (GBK, or the UTF-8 that reads as GBK).
-  std::string_view Text() const { return text_; }
+  std::string_view AsCame() const { return text_; }
   std::string_view Gbk() const;
   std::size_t GbkSize() const { return gbkBytes_; }
   bool Empty() const { return text_.empty(); }
