@@ -38,9 +38,6 @@ struct FetchRequest {
   std::string cookies;               // cookie text sent as the Cookie line
   bool followRedirects = true;
   BodyDecoding decoding = BodyDecoding::Raw;
-  // With the decoding Utf8ToGbk: the request thread also tells, while the body it received is
-  // at hand in its cache, whether that body may be read as it came (FetchResult::readsAsGbk).
-  bool checkReadsAsGbk = false;
   // A longer body (announced or received, chunked or not) ends the request with
   // FetchFailure::kTooLarge and an empty body; no more than this is ever held.
   std::size_t maxBodyBytes = kDefaultMaxBodyBytes;
@@ -74,9 +71,6 @@ struct FetchResult {
   // The request's decoding not yet done on `body` (FetchControl::leaveUndecoded); Raw when the
   // body is as asked.
   BodyDecoding undecoded = BodyDecoding::Raw;
-  // For FetchRequest::checkReadsAsGbk, the body as received: its GBK form's size when it reads
-  // as GBK character for character (Utf8ReadsAsGbk, gbk_table.h); none when it does not.
-  std::optional<std::size_t> readsAsGbk;
 };
 
 // Does the decoding `result` still lacks; the body is then as its request asked.

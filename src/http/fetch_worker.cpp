@@ -11,7 +11,6 @@
 #include "http/redirects.h"
 #include "http/request_threads.h"
 #include "http/tls_trust.h"
-#include "text/gbk_table.h"
 
 namespace brisca {
 
@@ -31,7 +30,6 @@ struct PreparedRequest {
   std::string cookies;
   bool followRedirects = true;
   std::size_t maxBodyBytes = 0;
-  bool checkReadsAsGbk = false;
 };
 
 PreparedRequest ReadRequest(FetchRecord& record) {
@@ -50,7 +48,6 @@ PreparedRequest ReadRequest(FetchRecord& record) {
   request.cookies = asked.cookies;
   request.followRedirects = asked.followRedirects;
   request.maxBodyBytes = asked.maxBodyBytes;
-  request.checkReadsAsGbk = asked.checkReadsAsGbk && asked.decoding == BodyDecoding::Utf8ToGbk;
   return request;
 }
 
@@ -143,9 +140,6 @@ FetchResult PerformFetch(const PreparedRequest& request, FetchRecord& record) {
   report.contentType = std::move(response.contentType);
   report.bodyBytes = response.body.size();
   result.body = std::move(response.body);
-  if (std::size_t gbkBytes = 0; request.checkReadsAsGbk && Utf8ReadsAsGbk(result.body, gbkBytes)) {
-    result.readsAsGbk = gbkBytes;
-  }
   result.headerBlock = std::move(response.headerBlock);
   result.cookies = std::move(cookies.pairs);
   return result;

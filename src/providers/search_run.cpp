@@ -6,6 +6,7 @@
 #include "providers/row_pipeline.h"
 #include "providers/search_texts.h"
 #include "providers/source_verdict.h"
+#include "text/gbk_table.h"
 #include "text/text_search.h"
 
 namespace brisca {
@@ -32,12 +33,11 @@ void FinishPage(FetchedPage& page, RunContext& run) {
   if (!page.received) return;
   TracedRequest answer;
   answer.failure = FetchFailure::kOther;  // stays so when the request was refused for a stop
-  // A UTF-8 page that reads as GBK character for character (as its request thread found) is
-  // read as it came.
+  // A UTF-8 page that reads as GBK character for character is read as it came.
   FetchResult& result = page.received->result;
-  page.bodyUtf8 = result.undecoded == BodyDecoding::Utf8ToGbk && result.readsAsGbk;
+  page.bodyUtf8 =
+      result.undecoded == BodyDecoding::Utf8ToGbk && Utf8ReadsAsGbk(result.body, page.gbkBytes);
   if (page.bodyUtf8) {
-    page.gbkBytes = *result.readsAsGbk;
     result.undecoded = BodyDecoding::Raw;
     page.received->bodyUtf8 = true;
   }

@@ -82,9 +82,7 @@ std::string FetchText(RunContext& run, const SourceDefinition& d, std::string ur
 FetchedPage ReceiveResultPage(RunContext& run, const SourceDefinition& d, std::string url,
                               std::string_view purpose, const StopPredicate& abandonWhen) {
   FetchedPage page;
-  FetchRequest request = RequestFor(d, url, d.encoding);
-  request.checkReadsAsGbk = true;  // FinishPage reads such a page as it came
-  page.received = run.Receive(request, purpose, abandonWhen);
+  page.received = run.Receive(RequestFor(d, url, d.encoding), purpose, abandonWhen);
   page.address = std::move(url);
   return page;
 }
