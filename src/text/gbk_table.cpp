@@ -4,6 +4,7 @@
 
 #include <unicode/ucnv.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <bit>
@@ -13,6 +14,7 @@
 #include <mutex>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -100,15 +102,28 @@ class GbkTable {
 
   // Whether every character of U+4E00 to U+9EFF (CJK Unified Ideographs, all in GBK) is
   // alike in both forms, two bytes of GBK each: then a run of them needs no look into the
-  // table (Utf8ReadsAsGbk). Asked of ICU once, making the 81 blocks (under a millisecond).
+  // table (Utf8ReadsAsGbk). Asked of ICU once, in one conversion each way: 2 bytes for each of
+  // the code points, which read back as the very same code points.
   bool IdeographsAlike() {
     std::call_once(ideographsChecked_, [this] {
-      bool alike = true;
-      for (std::uint32_t code = kFirstIdeograph; code <= kLastIdeograph && alike; ++code) {
-        const std::uint32_t entry = Entry(code);
-        alike = !(entry & (kByIcu | kNotAlike)) && (entry >> kLengthShift & kLengthMask) == 2;
-      }
-      ideographsAlike_ = alike;
+      const std::lock_guard<std::mutex> lock(mutex_);
+      constexpr std::size_t kCount = kLastIdeograph - kFirstIdeograph + 1;
+      std::vector<UChar> units(kCount);
+      for (std::size_t i = 0; i < kCount; ++i) units[i] = static_cast<UChar>(kFirstIdeograph + i);
+      std::vector<char> bytes(2 * kCount + 1);
+      UErrorCode status = U_ZERO_ERROR;
+      ucnv_reset(converter_.get());
+      const int32_t length =
+          ucnv_fromUChars(converter_.get(), bytes.data(), static_cast<int32_t>(bytes.size()),
+                          units.data(), static_cast<int32_t>(kCount), &status);
+      if (U_FAILURE(status) || length != static_cast<int32_t>(2 * kCount)) return;
+      std::vector<UChar> back(kCount + 1);
+      ucnv_reset(converter_.get());
+      const int32_t read =
+          ucnv_toUChars(converter_.get(), back.data(), static_cast<int32_t>(back.size()),
+                        bytes.data(), length, &status);
+      ideographsAlike_ = U_SUCCESS(status) && read == static_cast<int32_t>(kCount) &&
+                         std::equal(units.begin(), units.end(), back.begin());
     });
     return ideographsAlike_;
   }
