@@ -248,28 +248,26 @@ std::string ToEngineText(std::string_view gbk, EngineEncoding encoding) {
   return out;
 }
 
-void SubjectForms::Assign(std::string_view gbk) {
-  gbk_.assign(gbk);
-  gbkMade_ = true;
-  utf8Subject_ = false;
+void SubjectForms::Forget(bool utf8Subject) {
+  utf8Subject_ = utf8Subject;
+  gbkMade_ = !utf8Subject;
   unitsMade_ = false;
   unicodeMade_ = false;
+}
+
+void SubjectForms::Assign(std::string_view gbk) {
+  gbk_.assign(gbk);
+  Forget(false);
 }
 
 void SubjectForms::Take(std::string&& gbk) {
   gbk_ = std::move(gbk);
-  gbkMade_ = true;
-  utf8Subject_ = false;
-  unitsMade_ = false;
-  unicodeMade_ = false;
+  Forget(false);
 }
 
 void SubjectForms::TakeUtf8ReadAsGbk(std::string&& utf8) {
   utf8_ = std::move(utf8);
-  utf8Subject_ = true;
-  gbkMade_ = false;
-  unitsMade_ = false;
-  unicodeMade_ = false;
+  Forget(true);
 }
 
 const std::string& SubjectForms::Gbk() {

@@ -58,6 +58,9 @@ class SubjectForms {
   }
 
  private:
+  // Drops the forms of the subject before, for one taken in GBK or in UTF-8.
+  void Forget(bool utf8Subject);
+
   std::string gbk_;
   bool gbkMade_ = true;
   std::string utf8_;  // a UTF-8 subject, when `utf8Subject_`

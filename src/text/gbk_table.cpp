@@ -86,6 +86,23 @@ class GbkTable {
 
   bool Opened() const { return opened_; }
 
+  // One conversion each way with the table's converter, from its initial state: the length
+  // written, or -1 when ICU failed (the output too small among the ways).
+  int32_t FromUnicode(const UChar* units, std::size_t count, char* out, std::size_t room) {
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_reset(converter_.get());
+    const int32_t length = ucnv_fromUChars(converter_.get(), out, static_cast<int32_t>(room), units,
+                                           static_cast<int32_t>(count), &status);
+    return U_SUCCESS(status) ? length : -1;
+  }
+  int32_t ToUnicode(const char* bytes, std::size_t count, UChar* out, std::size_t room) {
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_reset(converter_.get());
+    const int32_t length = ucnv_toUChars(converter_.get(), out, static_cast<int32_t>(room), bytes,
+                                         static_cast<int32_t>(count), &status);
+    return U_SUCCESS(status) ? length : -1;
+  }
+
   // The entry, which may still be kUnmade: the loops over many characters take it so.
   std::uint32_t Peek(std::uint32_t code) const {
     return entries_[code].load(std::memory_order_relaxed);
@@ -111,18 +128,11 @@ class GbkTable {
       std::vector<UChar> units(kCount);
       for (std::size_t i = 0; i < kCount; ++i) units[i] = static_cast<UChar>(kFirstIdeograph + i);
       std::vector<char> bytes(2 * kCount + 1);
-      UErrorCode status = U_ZERO_ERROR;
-      ucnv_reset(converter_.get());
-      const int32_t length =
-          ucnv_fromUChars(converter_.get(), bytes.data(), static_cast<int32_t>(bytes.size()),
-                          units.data(), static_cast<int32_t>(kCount), &status);
-      if (U_FAILURE(status) || length != static_cast<int32_t>(2 * kCount)) return;
+      const int32_t length = FromUnicode(units.data(), kCount, bytes.data(), bytes.size());
+      if (length != static_cast<int32_t>(2 * kCount)) return;
       std::vector<UChar> back(kCount + 1);
-      ucnv_reset(converter_.get());
-      const int32_t read =
-          ucnv_toUChars(converter_.get(), back.data(), static_cast<int32_t>(back.size()),
-                        bytes.data(), length, &status);
-      ideographsAlike_ = U_SUCCESS(status) && read == static_cast<int32_t>(kCount) &&
+      const int32_t read = ToUnicode(bytes.data(), 2 * kCount, back.data(), back.size());
+      ideographsAlike_ = read == static_cast<int32_t>(kCount) &&
                          std::equal(units.begin(), units.end(), back.begin());
     });
     return ideographsAlike_;
@@ -156,14 +166,9 @@ class GbkTable {
     bool read = true;
     if (count > 0) {
       std::array<char, 4 * kBlockSize> bytes{};
-      UErrorCode status = U_ZERO_ERROR;
-      ucnv_reset(converter_.get());
-      const int32_t length =
-          ucnv_fromUChars(converter_.get(), bytes.data(), static_cast<int32_t>(bytes.size()),
-                          units.data(), static_cast<int32_t>(used), &status);
-      read = U_SUCCESS(status) && length >= 0 &&
-             ReadConversion({bytes.data(), static_cast<std::size_t>(length)}, {codes.data(), count},
-                            first, mapped);
+      const int32_t length = FromUnicode(units.data(), used, bytes.data(), bytes.size());
+      read = length >= 0 && ReadConversion({bytes.data(), static_cast<std::size_t>(length)},
+                                           {codes.data(), count}, first, mapped);
     }
     if (first == 0) mapped[1] = 1;
     std::array<bool, kBlockSize> alike{};
@@ -199,12 +204,8 @@ class GbkTable {
     }
     if (count == 0) return;
     std::array<UChar, 3 * kBlockSize> units{};
-    UErrorCode status = U_ZERO_ERROR;
-    ucnv_reset(converter_.get());
-    const int32_t length =
-        ucnv_toUChars(converter_.get(), units.data(), static_cast<int32_t>(units.size()),
-                      bytes.data(), static_cast<int32_t>(used), &status);
-    if (U_FAILURE(status) || length < 0) return;  // none counts as alike
+    const int32_t length = ToUnicode(bytes.data(), used, units.data(), units.size());
+    if (length < 0) return;  // none counts as alike
     // Each character must read as one unit, its own code point, before its separator; output
     // that does not cut into one piece a character leaves them all unlike.
     std::array<bool, kBlockSize> found{};

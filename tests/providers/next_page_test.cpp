@@ -14,6 +14,7 @@
 
 #include "providers/run_source.h"
 #include "support/recording_surface.h"
+#include "support/trace_lines.h"
 #include "support/web_search_emulator.h"
 #include "text/gbk.h"
 
@@ -83,27 +84,6 @@ void RunWeb(RecordingSurface& surface, RunOptions options, RunTrace& trace,
   });
   options.trace = &trace;
   surface.Run("web", std::move(options));
-}
-
-// `line` without the digits that follow each `marker`.
-std::string WithoutNumbersAfter(std::string line, std::string_view marker) {
-  for (std::size_t at = line.find(marker); at != std::string::npos;
-       at = line.find(marker, at + marker.size())) {
-    std::size_t end = at + marker.size();
-    while (end < line.size() && line[end] >= '0' && line[end] <= '9') ++end;
-    line.erase(at + marker.size(), end - at - marker.size());
-  }
-  return line;
-}
-
-// The trace's lines without the times ("bytes, 12 ms") and the site's port, which differ
-// from run to run.
-std::vector<std::string> Comparable(const RunTrace& trace) {
-  std::vector<std::string> lines;
-  for (const std::string& line : trace.Lines()) {
-    lines.push_back(WithoutNumbersAfter(WithoutNumbersAfter(line, "bytes, "), "127.0.0.1:"));
-  }
-  return lines;
 }
 
 struct WebSite {
@@ -189,7 +169,7 @@ TEST(NextPage, APageAskedForAfterTheLastIsGivenUpUnseen) {
 
     EXPECT_EQ(page5AskedForAhead, parallel > 1);
     EXPECT_TRUE(endedBeforePage5Answered);
-    mine.trace = Comparable(trace);
+    mine.trace = testkit::ComparableLines(trace);
     mine.rows = surface.Results().RowCount();
     mine.statuses = surface.Statuses();
     EXPECT_EQ(mine.rows, 25);

@@ -14,6 +14,7 @@
 #include "providers/source_registry.h"
 #include "providers/utf8_reading.h"
 #include "support/recording_surface.h"
+#include "support/trace_lines.h"
 #include "support/web_search_emulator.h"
 #include "support/web_today_page.h"
 #include "text/encodings.h"
@@ -142,16 +143,6 @@ struct Seen {
   std::vector<std::string> saved;
 };
 
-std::string WithoutNumbersAfter(std::string line, std::string_view marker) {
-  for (std::size_t at = line.find(marker); at != std::string::npos;
-       at = line.find(marker, at + marker.size())) {
-    std::size_t end = at + marker.size();
-    while (end < line.size() && line[end] >= '0' && line[end] <= '9') ++end;
-    line.erase(at + marker.size(), end - at - marker.size());
-  }
-  return line;
-}
-
 Seen RunOnce(PageFetcher fetch) {
   RecordingSurface surface;
   surface.SetKeyword(Gbk("测试"));
@@ -170,9 +161,7 @@ Seen RunOnce(PageFetcher fetch) {
     seen.rows.push_back(row.number() + " " + row.title() + " | " + row.address());
   }
   seen.statuses = surface.Statuses();
-  for (const std::string& line : trace.Lines()) {
-    seen.trace.push_back(WithoutNumbersAfter(WithoutNumbersAfter(line, "bytes, "), "127.0.0.1:"));
-  }
+  seen.trace = testkit::ComparableLines(trace);
   std::sort(seen.saved.begin(), seen.saved.end());
   return seen;
 }
