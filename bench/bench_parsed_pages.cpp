@@ -1,7 +1,8 @@
 // CPU per result page of about 190 KB in the web source's two forms: today's layout read by
 // the parser (libxml2, XPath), after its first layout (the markers and patterns) has found
 // nothing on it, next to the marker form on a page of the layout it was written for. Both
-// include each row's title and link steps. Goal: at most 2 ms a page parsed.
+// include each row's title and link steps; the marker form's page also as it came, in UTF-8.
+// Goal: at most 2 ms a page parsed.
 #include <benchmark/benchmark.h>
 
 #include "providers/source_interpreter.h"
@@ -9,6 +10,7 @@
 #include "support/web_search_emulator.h"
 #include "support/web_today_page.h"
 #include "text/encodings.h"
+#include "text/gbk_table.h"
 
 namespace {
 
@@ -66,6 +68,29 @@ void BM_MarkerPage(benchmark::State& state) {
   RunPage(state, MarkerPageOfSize());
 }
 BENCHMARK(BM_MarkerPage)->Unit(benchmark::kMicrosecond);
+
+// The marker form's page read in UTF-8 as it came, with its layouts' UTF-8 steps, against the
+// same page in GBK above.
+void BM_MarkerPageAsItCame(benchmark::State& state) {
+  SourceDefinition web = *Sources().Find("web");
+  PrepareUtf8Reading(web);
+  const std::string page = MarkerPageOfSize();
+  std::size_t gbkBytes = 0;
+  if (!Utf8ReadsAsGbk(page, gbkBytes)) state.SkipWithError("the page does not read as GBK");
+  PageMatchers matchers;
+  std::size_t rows = 0;
+  for (auto _ : state) {
+    rows = 0;
+    for (const PageEntry& entry : PageEntriesOf(web, PageText::OfUtf8(page, gbkBytes), matchers,
+                                                nullptr, 1, "https://cn.bing.com/search?q=x")) {
+      benchmark::DoNotOptimize(RowTitleOf(web, entry));
+      ++rows;
+    }
+  }
+  state.counters["page_kb"] = static_cast<double>(page.size()) / 1024.0;
+  state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_MarkerPageAsItCame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
