@@ -158,7 +158,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> bare = {SelfPath(), "--bare", site.web.Site().Origin(),
                                          targetsFile};
 
-  std::vector<double> cliMs, bareMs, ratios, cpuMs;
+  std::vector<double> cliMs, bareMs, ratios, cpuMs, bareCpuMs;
   bool allExited = true;
   for (int round = 0; round < kRounds; ++round) {
     const ProcessTimes cli = RunProcess(CliCommand(), "/dev/null");
@@ -168,6 +168,7 @@ int main(int argc, char** argv) {
     bareMs.push_back(client.wallMs);
     ratios.push_back(cli.wallMs / client.wallMs);
     cpuMs.push_back(cli.cpuMs);
+    bareCpuMs.push_back(client.cpuMs);
   }
   std::filesystem::remove_all(dir);
 
@@ -180,6 +181,10 @@ int main(int argc, char** argv) {
       Median(cliMs), Median(bareMs), ratio);
   std::printf("  brisca-cli CPU %.1f ms, %.3f ms a request; rows %zu\n", Median(cpuMs), cpuPerPage,
               rows);
+  // The machine's speed moves both CPU times alike, so their ratio tells one machine's hour
+  // from another's.
+  std::printf("  bare client CPU %.1f ms; brisca-cli %.2f times it\n", Median(bareCpuMs),
+              Median(cpuMs) / Median(bareCpuMs));
   bool met = true;
   auto goal = [&](bool ok, const char* what) {
     std::printf("  goal %-50s %s\n", what, ok ? "met" : "MISSED");
