@@ -1,8 +1,10 @@
 // What comes back: body and decoding, the raw header block, collected cookies, redirects.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <string>
+#include <thread>
 
 #include "http/fetch_test_support.h"
 #include "http/http_test_server.h"
@@ -179,7 +181,13 @@ TEST_F(WebFetchResponseTest, AnAnswerOverTheLimitFailsAsTooLarge) {
     EXPECT_EQ(body, c.body);
     EXPECT_EQ(report.bodyBytes, c.body.size());
   }
-  // The endless stream was given up on: the server could not send on for long.
+  // The stream really ran past the limit before it was given up on. The server counts a chunk
+  // once its send returns, which may come after the client has read it and gone: the count is
+  // waited for (a few seconds at most).
+  const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (server.StreamedBytes() <= kLimit && std::chrono::steady_clock::now() < patience) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   EXPECT_GT(server.StreamedBytes(), kLimit);
 }
 
