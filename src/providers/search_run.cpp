@@ -35,8 +35,8 @@ void FinishPage(FetchedPage& page, RunContext& run) {
   answer.failure = FetchFailure::kOther;  // stays so when the request was refused for a stop
   // A UTF-8 page that reads as GBK character for character is read as it came.
   FetchResult& result = page.received->result;
-  page.bodyUtf8 =
-      result.undecoded == BodyDecoding::Utf8ToGbk && Utf8ReadsAsGbk(result.body, page.gbkBytes);
+  page.bodyUtf8 = page.mayReadUtf8 && result.undecoded == BodyDecoding::Utf8ToGbk &&
+                  Utf8ReadsAsGbk(result.body, page.gbkBytes);
   if (page.bodyUtf8) {
     result.undecoded = BodyDecoding::Raw;
     page.received->bodyUtf8 = true;

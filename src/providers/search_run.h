@@ -49,6 +49,9 @@ struct FetchedPage {
   // An answer received but not finished yet (decoded, traced): FinishPage makes the page of
   // it. A page without one is complete as it is (a test's pages).
   std::optional<ReceivedAnswer> received{};
+  // Set by the source when its layouts can read a page in UTF-8: FinishPage then asks whether
+  // this one may be read so.
+  bool mayReadUtf8 = false;
   // The body is the UTF-8 the site sent, read in place of its GBK form (Utf8ReadsAsGbk,
   // gbk_table.h), which is `gbkBytes` long; else it is GBK.
   bool bodyUtf8 = false;

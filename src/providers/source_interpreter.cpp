@@ -84,6 +84,7 @@ FetchedPage ReceiveResultPage(RunContext& run, const SourceDefinition& d, std::s
   FetchedPage page;
   page.received = run.Receive(RequestFor(d, url, d.encoding), purpose, abandonWhen);
   page.address = std::move(url);
+  page.mayReadUtf8 = ReadsPagesInUtf8(d);
   return page;
 }
 

@@ -56,15 +56,18 @@ std::optional<std::vector<TextStep>> Utf8StepsOf(const std::vector<TextStep>& st
 }
 
 void PrepareUtf8Reading(SourceDefinition& definition) {
+  if (definition.encoding != PageEncoding::Utf8) return;
   for (PageLayout& layout : definition.layouts) {
-    if (definition.encoding != PageEncoding::Utf8) {
-      layout.countStepsUtf8.reset();
-      layout.pageStepsUtf8.reset();
-      continue;
-    }
     layout.countStepsUtf8 = Utf8StepsOf(layout.countSteps);
     layout.pageStepsUtf8 = Utf8StepsOf(layout.pageSteps);
   }
+}
+
+bool ReadsPagesInUtf8(const SourceDefinition& definition) {
+  for (const PageLayout& layout : definition.layouts) {
+    if (layout.pageStepsUtf8) return true;
+  }
+  return false;
 }
 
 bool StepsTraceOffsets(const std::vector<TextStep>& steps) {

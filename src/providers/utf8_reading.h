@@ -23,6 +23,9 @@ std::optional<std::vector<TextStep>> Utf8StepsOf(const std::vector<TextStep>& st
 
 // Fills the UTF-8 steps of each of `definition`'s layouts (of a UTF-8 source; none else).
 void PrepareUtf8Reading(SourceDefinition& definition);
+// Whether a layout of the prepared `definition` reads its result pages' entries in UTF-8:
+// only then is it worth asking whether a page may be read so.
+bool ReadsPagesInUtf8(const SourceDefinition& definition);
 
 // Whether a step of `steps` writes an offset into the trace (between, after_last): such
 // offsets are offsets into the GBK text, so a traced reading of them takes the GBK form.

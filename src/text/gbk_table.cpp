@@ -289,12 +289,19 @@ std::uint32_t DecodeShort(const unsigned char* p, std::size_t left, std::size_t&
 #if defined(__SSE2__)
 // Whether bytes 0 to 14 are five three-byte sequences in form: leads 1110xxxx at 0, 3, 6, 9
 // and 12, continuation bytes 10xxxxxx in between (byte 15 is not looked at).
+// The form of five three-byte sequences, as a mask and the bits it leaves.
+__m128i FiveSequencesMask() {
+  return _mm_setr_epi8(-16, -64, -64, -16, -64, -64, -16, -64, -64, -16, -64, -64, -16, -64, -64,
+                       0);
+}
+__m128i FiveSequencesBits() {
+  return _mm_setr_epi8(-32, -128, -128, -32, -128, -128, -32, -128, -128, -32, -128, -128, -32,
+                       -128, -128, 0);
+}
+
 bool FiveThreeByteSequences(__m128i bytes) {
-  const __m128i form =
-      _mm_setr_epi8(-16, -64, -64, -16, -64, -64, -16, -64, -64, -16, -64, -64, -16, -64, -64, 0);
-  const __m128i wanted = _mm_setr_epi8(-32, -128, -128, -32, -128, -128, -32, -128, -128, -32, -128,
-                                       -128, -32, -128, -128, 0);
-  return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(bytes, form), wanted)) == 0xFFFF;
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(bytes, FiveSequencesMask()),
+                                          FiveSequencesBits())) == 0xFFFF;
 }
 
 // Their code points: at each lead's place the top byte of its code point,
@@ -437,6 +444,11 @@ bool Utf8ToGbkInPlace(std::string& text, const Utf8StretchConverter& icu) {
 
 namespace {
 
+// The top bytes of the code points the runs of ideographs take: 4E to 9E.
+constexpr char kLeastTop = static_cast<char>(GbkTable::kFirstIdeograph >> 8);
+constexpr char kTopSpan =
+    static_cast<char>((GbkTable::kLastIdeograph >> 8) - (GbkTable::kFirstIdeograph >> 8));
+
 // Whether the 16 bytes at `r` (within the text) begin with five ideographs, each taken when
 // the top byte of its code point, (lead & 0F) << 4 | c1 >> 2 & 0F, is 4E to 9E (U+4E00 to
 // U+9EFF; the rest of the range goes through the table). A byte is in that span when its
@@ -450,7 +462,7 @@ bool FiveIdeographs(const unsigned char* p, std::size_t size, std::size_t r) {
       _mm_or_si128(_mm_and_si128(_mm_slli_epi16(bytes, 4), _mm_set1_epi8(static_cast<char>(0xF0))),
                    _mm_and_si128(_mm_srli_epi16(_mm_srli_si128(bytes, 1), 2), _mm_set1_epi8(0x0F)));
   const __m128i over =
-      _mm_subs_epu8(_mm_sub_epi8(top, _mm_set1_epi8(0x4E)), _mm_set1_epi8(0x9E - 0x4E));
+      _mm_subs_epu8(_mm_sub_epi8(top, _mm_set1_epi8(kLeastTop)), _mm_set1_epi8(kTopSpan));
   const int inSpan = _mm_movemask_epi8(_mm_cmpeq_epi8(over, _mm_setzero_si128()));
   return (inSpan & 0x1249) == 0x1249;  // the leads' places: 0, 3, 6, 9 and 12
 #else
@@ -467,14 +479,10 @@ bool FiveIdeographs(const unsigned char* p, std::size_t size, std::size_t r) {
 // from the other; for processors that have AVX2.
 __attribute__((target("avx2"))) std::size_t TenIdeographsAtATime(const unsigned char* p,
                                                                  std::size_t size, std::size_t r) {
-  const __m256i form = _mm256_setr_epi8(-16, -64, -64, -16, -64, -64, -16, -64, -64, -16, -64, -64,
-                                        -16, -64, -64, 0, -16, -64, -64, -16, -64, -64, -16, -64,
-                                        -64, -16, -64, -64, -16, -64, -64, 0);
-  const __m256i wanted = _mm256_setr_epi8(
-      -32, -128, -128, -32, -128, -128, -32, -128, -128, -32, -128, -128, -32, -128, -128, 0, -32,
-      -128, -128, -32, -128, -128, -32, -128, -128, -32, -128, -128, -32, -128, -128, 0);
-  const __m256i least = _mm256_set1_epi8(0x4E);
-  const __m256i span = _mm256_set1_epi8(0x9E - 0x4E);
+  const __m256i form = _mm256_broadcastsi128_si256(FiveSequencesMask());
+  const __m256i wanted = _mm256_broadcastsi128_si256(FiveSequencesBits());
+  const __m256i least = _mm256_set1_epi8(kLeastTop);
+  const __m256i span = _mm256_set1_epi8(kTopSpan);
   while (r + 31 <= size) {
     const __m256i bytes = _mm256_inserti128_si256(
         _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + r))),
